@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+int dummy_routine_test = 0;
