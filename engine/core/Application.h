@@ -20,8 +20,4 @@ public:
     static bool OpenURL(std::string_view url);
 };
 
-// True only for a well-formed http:// or https:// address with a host and no blanks or control
-// characters.
-bool IsWebAddress(std::string_view url);
-
 } // namespace engine
