@@ -377,7 +377,7 @@ void Engine::QueueDestroy(Object& object, float delay) {
 
 void Engine::ProcessDestroys() {
     auto later = [](auto& a, auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; };
-    while (!delayedDestroys_.empty() && delayedDestroys_.front().due <= time_.time + 1e-9) {
+    while (!delayedDestroys_.empty() && delayedDestroys_.front().due <= time_.time + 1e-6) {
         std::pop_heap(delayedDestroys_.begin(), delayedDestroys_.end(), later);
         Ref<Object> ref = delayedDestroys_.back().object;
         delayedDestroys_.pop_back();

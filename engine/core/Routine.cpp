@@ -287,7 +287,7 @@ bool RoutineScheduler::Suspend(uint32_t slot, std::coroutine_handle<> frame, int
 void RoutineScheduler::ResumeDue(std::vector<TimedEntry>& heap, double now) {
     const int frame = engine_.time().frameCount;
     auto later = [](auto& a, auto& b) { return Later(a, b); };
-    while (!heap.empty() && heap.front().due <= now + 1e-9) {
+    while (!heap.empty() && heap.front().due <= now + 1e-6) {
         std::pop_heap(heap.begin(), heap.end(), later);
         TimedEntry e = heap.back();
         heap.pop_back();
@@ -396,7 +396,7 @@ void RoutineScheduler::RunDueInvokes() {
     const uint64_t phaseStart = seq_; // calls scheduled while running wait for the next frame
     auto later = [](auto& a, auto& b) { return Later(a, b); };
     std::vector<InvokeEntry> deferred;
-    while (!invokeHeap_.empty() && invokeHeap_.front().due <= now + 1e-9) {
+    while (!invokeHeap_.empty() && invokeHeap_.front().due <= now + 1e-6) {
         std::pop_heap(invokeHeap_.begin(), invokeHeap_.end(), later);
         InvokeEntry e = invokeHeap_.back();
         invokeHeap_.pop_back();
