@@ -143,29 +143,45 @@ bool Engine::RunUntil(const std::function<bool()>& pred, double maxSeconds) {
     }
 }
 
-template <int L> static void Call(Behaviour& b);
-
-void Engine::RunList(int list) {
-    auto& buckets = lists_[list];
-    static const char* const kNames[] = {"FixedUpdate", "Update", "LateUpdate"};
+template <int L> void Engine::RunListOf() {
+    static constexpr const char* kNames[] = {"FixedUpdate", "Update", "LateUpdate"};
+    auto& buckets = lists_[L];
     for (size_t bi = 0; bi < buckets.size(); ++bi) {
         if (buckets[bi].skip) continue;
-        for (size_t i = 0; i < buckets[bi].items.size(); ++i) {
-            Behaviour* b = buckets[bi].items[i];
+        // The bucket is re-read only when a callback changed some list (listVersion_).
+        Behaviour* const* items = buckets[bi].items.data();
+        size_t count = buckets[bi].items.size();
+        uint64_t version = listVersion_;
+        for (size_t i = 0; i < count; ++i) {
+            Behaviour* b = items[i];
             if (!b) continue;
             try {
-                if (list == kUpdate)
+                if constexpr (L == kUpdate)
                     b->Update();
-                else if (list == kFixed)
+                else if constexpr (L == kFixed)
                     b->FixedUpdate();
                 else
                     b->LateUpdate();
             } catch (...) {
-                ReportFault(b, kNames[list]);
+                ReportFault(b, kNames[L]);
             }
-            if (buckets[bi].skip) break;
+            if (listVersion_ != version) {
+                if (buckets[bi].skip) break;
+                items = buckets[bi].items.data();
+                count = buckets[bi].items.size();
+                version = listVersion_;
+            }
         }
     }
+}
+
+void Engine::RunList(int list) {
+    if (list == kUpdate)
+        RunListOf<kUpdate>();
+    else if (list == kFixed)
+        RunListOf<kFixed>();
+    else
+        RunListOf<kLate>();
 }
 
 void Engine::ReportFault(const Component* c, const char* callback) {
@@ -207,6 +223,7 @@ void Engine::AddToLists(Behaviour& b) {
         if (k.skip || b.listIndex_[l] >= 0) continue;
         b.listIndex_[l] = int32_t(k.items.size());
         k.items.push_back(&b);
+        ++listVersion_;
     }
 }
 
@@ -225,6 +242,7 @@ void Engine::RemoveFromLists(Behaviour& b) {
 void Engine::MarkNotOverridden(Behaviour& b, int list) {
     Bucket& k = lists_[list][TypeSlot(b)];
     k.skip = true;
+    ++listVersion_;
     for (Behaviour* item : k.items)
         if (item) item->listIndex_[list] = -1;
     k.items.clear();

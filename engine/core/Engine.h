@@ -158,6 +158,7 @@ private:
     void RemoveFromLists(Behaviour& b);
     void MarkNotOverridden(Behaviour& b, int list);
     void RunList(int list);
+    template <int L> void RunListOf();
     void CompactLists();
     void RunPendingStarts();
     void ProcessDestroys();
@@ -182,6 +183,7 @@ private:
     std::vector<Bucket> lists_[kListCount];
     std::vector<std::pair<std::type_index, uint16_t>> typeSlots_;
     bool listsDirty_ = false;
+    uint64_t listVersion_ = 0; // bumped whenever a list may have moved or been skipped
 
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;

@@ -4,10 +4,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "engine/core/GameObject.h"
 
 namespace engine {
-
-class GameObject;
 
 class Scene {
 public:
