@@ -519,6 +519,7 @@ Scene& Engine::BeginSceneBuild(std::string name, int buildIndex) {
     if (building_) throw std::logic_error("a scene is already being built");
     building_ = std::make_unique<Scene>(std::move(name), buildIndex);
     creation_ = building_.get();
+    buildPendingStart_ = awakePending_.size();
     SuspendAwake();
     return *building_;
 }
@@ -538,13 +539,23 @@ void Engine::AbandonSceneBuild() {
     if (!building_) return;
     creation_ = nullptr;
     std::unique_ptr<Scene> dropped = std::move(building_);
-    // Nothing in it has woken: delete without callbacks.
-    for (auto& ref : awakePending_)
-        if (GameObject* go = ref.get(); go && go->scene_ == dropped.get())
-            go->awakePending_ = false;
-    std::erase_if(awakePending_,
-                  [&](const Ref<GameObject>& r) { return !r || r->scene_ == dropped.get(); });
+    // Nothing made during the build has woken: delete it without callbacks, also what the
+    // builder already moved elsewhere (DontDestroyOnLoad, parented under an older object).
+    std::vector<GameObject*> made;
+    for (size_t i = std::min(buildPendingStart_, awakePending_.size()); i < awakePending_.size();
+         ++i)
+        if (GameObject* go = awakePending_[i].get()) made.push_back(go);
+    awakePending_.resize(std::min(buildPendingStart_, awakePending_.size()));
+    for (GameObject* go : made)
+        go->transform_->AttachTo(nullptr);
+    for (GameObject* go : made) {
+        while (!go->transform_->children_.empty())
+            go->transform_->children_.back()->AttachTo(nullptr);
+        if (go->scene_ && go->scene_ != dropped.get()) go->scene_->Remove(*go).reset();
+    }
     dropped.reset();
+    active_->Compact();
+    persistent_->Compact();
     if (awakeSuspended_ > 0) ResumeAwake();
 }
 

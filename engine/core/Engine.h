@@ -197,6 +197,7 @@ private:
     std::vector<std::function<void()>> endOfFrame_;
     int awakeSuspended_ = 0;
     std::vector<Ref<GameObject>> awakePending_;
+    size_t buildPendingStart_ = 0; // first entry of awakePending_ made by the scene build
     std::vector<std::string> openedUrls_;
     bool quitRequested_ = false, quit_ = false, paused_ = false, shuttingDown_ = false;
 };
