@@ -1,0 +1,25 @@
+#pragma once
+// AudioClip: a sound asset ("sounds/alarm"). The model knows its length and format; the samples
+// live with the audio backend, which finds them through `sourceFile` (empty for clips made in
+// code, which the null backend plays silently just the same).
+#include <memory>
+#include <string>
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class AudioClip : public Object {
+public:
+    // A clip of `lengthSeconds` (negative becomes 0).
+    static std::unique_ptr<AudioClip> Create(std::string name, float lengthSeconds,
+                                             int channels = 2, int frequency = 44100);
+
+    float length = 0.f; // seconds
+    int channels = 2;
+    int frequency = 44100;  // samples per second
+    std::string sourceFile; // where the backend reads the samples, if anywhere
+
+    int samples() const { return int(length * float(frequency)); }
+};
+
+} // namespace engine

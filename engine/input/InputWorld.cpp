@@ -1,0 +1,257 @@
+#include "engine/input/InputWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+InputAxis KeyAxis(std::string name, KeyCode neg, KeyCode pos, KeyCode altNeg, KeyCode altPos) {
+    InputAxis a;
+    a.name = std::move(name);
+    a.negativeButton = neg;
+    a.positiveButton = pos;
+    a.altNegativeButton = altNeg;
+    a.altPositiveButton = altPos;
+    a.snap = true;
+    return a;
+}
+
+InputAxis ButtonAxis(std::string name, KeyCode pos, KeyCode altPos) {
+    InputAxis a;
+    a.name = std::move(name);
+    a.positiveButton = pos;
+    a.altPositiveButton = altPos;
+    a.gravity = 1000.f;
+    a.sensitivity = 1000.f;
+    return a;
+}
+
+InputAxis MouseAxis(std::string name, int axis) {
+    InputAxis a;
+    a.name = std::move(name);
+    a.type = InputAxis::Type::MouseMovement;
+    a.gravity = 0.f;
+    a.dead = 0.f;
+    a.sensitivity = 0.1f;
+    a.axis = axis;
+    return a;
+}
+} // namespace
+
+InputWorld::InputWorld(Engine&) {
+    using K = KeyCode;
+    axes_.push_back({KeyAxis("Horizontal", K::LeftArrow, K::RightArrow, K::A, K::D)});
+    axes_.push_back({KeyAxis("Vertical", K::DownArrow, K::UpArrow, K::S, K::W)});
+    axes_.push_back({ButtonAxis("Fire1", K::LeftControl, K::Mouse0)});
+    axes_.push_back({ButtonAxis("Fire2", K::LeftAlt, K::Mouse1)});
+    axes_.push_back({ButtonAxis("Fire3", K::LeftShift, K::Mouse2)});
+    axes_.push_back({ButtonAxis("Jump", K::Space, K::None)});
+    axes_.push_back({MouseAxis("Mouse X", 0)});
+    axes_.push_back({MouseAxis("Mouse Y", 1)});
+    axes_.push_back({MouseAxis("Mouse ScrollWheel", 2)});
+    axes_.push_back({ButtonAxis("Submit", K::Return, K::KeypadEnter)});
+    axes_.push_back({ButtonAxis("Cancel", K::Escape, K::None)});
+}
+
+InputWorld& InputWorld::Current() {
+    return Engine::Current().GetService<InputWorld>();
+}
+
+// ---- Applying device events ------------------------------------------------------------------
+
+// A key event applies unless the key already changed in this frame's batch: then it (and all
+// that follows) waits for the next frame, so that both changes are seen.
+bool InputWorld::ApplyKey(const DeviceEvent& e) {
+    const auto key = KeyCode(e.code);
+    if (!Valid(key)) return true;
+    const size_t i = Index(key);
+    const bool press = e.kind == EventKind::Press;
+    if (held_[i] == press) return true; // nothing changes
+    if (changed_[i]) return false;
+    held_[i] = press;
+    changed_[i] = true;
+    return true;
+}
+
+bool InputWorld::ApplyTouch(const DeviceEvent& e) {
+    auto it = std::find_if(touches_.begin(), touches_.end(),
+                           [&](const Touch& t) { return t.fingerId == e.code; });
+    const bool changed =
+        std::find(touchChanged_.begin(), touchChanged_.end(), e.code) != touchChanged_.end();
+    const Vector2 pos{e.value.x, e.value.y};
+    switch (e.kind) {
+    case EventKind::TouchBegin:
+        if (it != touches_.end()) {
+            if (it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled) return true;
+            if (changed) return false;
+            touches_.erase(it);
+        }
+        touches_.push_back({e.code, pos, Vector2{0.f}, 0.f, 1, TouchPhase::Began});
+        touchChanged_.push_back(e.code);
+        return true;
+    case EventKind::TouchMove:
+        if (it == touches_.end() || it->phase == TouchPhase::Ended ||
+            it->phase == TouchPhase::Canceled)
+            return true;
+        it->deltaPosition += pos - it->position;
+        it->position = pos;
+        if (it->phase == TouchPhase::Stationary) it->phase = TouchPhase::Moved;
+        return true;
+    case EventKind::TouchEnd:
+        if (it == touches_.end() || it->phase == TouchPhase::Ended ||
+            it->phase == TouchPhase::Canceled)
+            return true;
+        if (changed) return false;
+        it->phase = TouchPhase::Ended;
+        touchChanged_.push_back(e.code);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void InputWorld::BeginFrame() {
+    const float dt = Time::unscaledDeltaTime();
+    prev_ = held_;
+    changed_.reset();
+    touchChanged_.clear();
+    mouseDelta_ = scroll_ = Vector2{0.f};
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = Vector2{0.f};
+        t.deltaTime = dt;
+    }
+
+    batch_.swap(deferred_);
+    batch_.insert(batch_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    deferred_.clear();
+    for (size_t i = 0; i < batch_.size(); ++i) {
+        DeviceEvent& e = batch_[i];
+        bool applied = true;
+        switch (e.kind) {
+        case EventKind::Press:
+        case EventKind::Release:
+            applied = ApplyKey(e);
+            break;
+        case EventKind::MouseTo:
+            mouseDelta_ += Vector2{e.value.x, e.value.y} - mouse_;
+            mouse_ = {e.value.x, e.value.y};
+            break;
+        case EventKind::MouseDelta:
+            mouseDelta_ += Vector2{e.value.x, e.value.y};
+            if (e.code == 1) mouse_ += Vector2{e.value.x, e.value.y}; // the pointer moves too
+            break;
+        case EventKind::Scroll:
+            scroll_ += Vector2{e.value.x, e.value.y};
+            break;
+        case EventKind::TouchBegin:
+        case EventKind::TouchMove:
+        case EventKind::TouchEnd:
+            applied = ApplyTouch(e);
+            break;
+        case EventKind::Tilt:
+            acceleration_ = e.value;
+            break;
+        case EventKind::ReleaseAll: {
+            // Expands into single releases right here, which the rules above then apply.
+            std::vector<DeviceEvent> releases;
+            for (int k = 1; k < kKeyCodeCount; ++k)
+                if (held_[size_t(k)]) releases.push_back({EventKind::Release, k});
+            for (const Touch& t : touches_)
+                releases.push_back({EventKind::TouchEnd, t.fingerId});
+            batch_.insert(batch_.begin() + std::ptrdiff_t(i) + 1, releases.begin(), releases.end());
+            break;
+        }
+        }
+        if (!applied) {
+            deferred_.assign(batch_.begin() + std::ptrdiff_t(i), batch_.end());
+            break;
+        }
+    }
+    batch_.clear();
+    UpdateAxes(dt);
+}
+
+// ---- Axes ------------------------------------------------------------------------------------
+
+float InputWorld::RawOf(const InputAxis& a) const {
+    if (a.type == InputAxis::Type::MouseMovement) {
+        const float motion = a.axis == 0 ? mouseDelta_.x : a.axis == 1 ? mouseDelta_.y : scroll_.y;
+        return motion * a.sensitivity;
+    }
+    float v = 0.f;
+    if (held(a.positiveButton) || held(a.altPositiveButton)) v += 1.f;
+    if (held(a.negativeButton) || held(a.altNegativeButton)) v -= 1.f;
+    return v;
+}
+
+void InputWorld::UpdateAxes(float dt) {
+    for (AxisState& s : axes_) {
+        const InputAxis& a = s.settings;
+        s.raw = RawOf(a);
+        if (a.type == InputAxis::Type::MouseMovement) {
+            s.value = s.raw;
+        } else if (s.raw != 0.f) {
+            if (a.snap && s.value * s.raw < 0.f) s.value = 0.f;
+            s.value = MoveTowards(s.value, s.raw, a.sensitivity * dt);
+        } else {
+            s.value = MoveTowards(s.value, 0.f, a.gravity * dt);
+        }
+    }
+}
+
+float InputWorld::Axis(std::string_view name, bool raw) const {
+    bool found = false;
+    float best = 0.f;
+    for (const AxisState& s : axes_) {
+        if (s.settings.name != name) continue;
+        found = true;
+        float v = raw ? s.raw : s.value;
+        if (!raw && std::abs(v) < s.settings.dead) v = 0.f;
+        if (s.settings.invert) v = -v;
+        if (std::abs(v) > std::abs(best)) best = v;
+    }
+    if (!found) throw std::invalid_argument("Input Axis " + std::string(name) + " is not setup");
+    return best;
+}
+
+bool InputWorld::Button(std::string_view name, int edge) const {
+    bool found = false;
+    for (const AxisState& s : axes_) {
+        if (s.settings.name != name) continue;
+        found = true;
+        for (KeyCode k : {s.settings.positiveButton, s.settings.altPositiveButton}) {
+            if (edge == 0 && held(k)) return true;
+            if (edge > 0 && down(k)) return true;
+            if (edge < 0 && up(k)) return true;
+        }
+    }
+    if (!found) throw std::invalid_argument("Input Button " + std::string(name) + " is not setup");
+    return false;
+}
+
+bool InputWorld::HasAxis(std::string_view name) const {
+    return std::any_of(axes_.begin(), axes_.end(),
+                       [&](const AxisState& s) { return s.settings.name == name; });
+}
+
+void InputWorld::AddAxis(InputAxis axis) {
+    axes_.push_back({std::move(axis)});
+}
+
+void InputWorld::ResetAxes() {
+    for (AxisState& s : axes_)
+        s.value = s.raw = 0.f;
+    prev_ = held_;
+    mouseDelta_ = scroll_ = Vector2{0.f};
+}
+
+} // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/render/ImageEffect.h"
+
+#include "engine/render/Graphics.h"
+
+namespace engine {
+
+ImageEffect::~ImageEffect() = default;
+
+Material* ImageEffect::material() {
+    if (!material_) {
+        material_ = std::make_unique<Material>(shaderName);
+        material_->name = shaderName;
+    }
+    return material_.get();
+}
+
+void ImageEffect::OnRenderImage(RenderTexture& source, RenderTexture& destination) {
+    Graphics::Blit(source, &destination, material());
+}
+
+} // namespace engine

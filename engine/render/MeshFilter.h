@@ -1,0 +1,13 @@
+#pragma once
+// MeshFilter: names the mesh a MeshRenderer on the same object draws.
+#include "engine/core/Component.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshFilter : public Component {
+public:
+    Ref<Mesh> sharedMesh;
+};
+
+} // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/render/RenderAssets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+namespace fs = std::filesystem;
+
+// A relative path of plain segments: nothing that could step outside the content root.
+bool IsSafeAssetPath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos || path.find(':') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view segment = path.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::unique_ptr<Texture2D> LoadTextureFile(std::string_view assetPath) {
+    const std::string file = ResolveImageAssetFile(assetPath);
+    if (file.empty()) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    auto texture = std::make_unique<Texture2D>();
+    if (!texture->LoadImage(bytes)) {
+        Debug::LogError("Could not decode image " + file);
+        return nullptr;
+    }
+    return texture;
+}
+} // namespace
+
+std::string ResolveImageAssetFile(std::string_view assetPath) {
+    if (!IsSafeAssetPath(assetPath)) return {};
+    const fs::path base = fs::path(Resources::contentRoot()) / fs::path(std::string(assetPath));
+    std::error_code ec;
+    if (base.has_extension() && fs::is_regular_file(base, ec)) return base.string();
+    for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+        fs::path candidate = base;
+        candidate += ext;
+        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    return {};
+}
+
+void RegisterRenderAssetLoaders() {
+    Resources::AddLoader<Texture2D>(
+        [](std::string_view path) -> std::unique_ptr<Object> { return LoadTextureFile(path); });
+    Resources::AddLoader<Sprite>([](std::string_view path) -> std::unique_ptr<Object> {
+        auto texture = LoadTextureFile(path);
+        if (!texture) return nullptr;
+        Texture2D* kept = Resources::Add(std::string(path) + ":texture", std::move(texture));
+        return Sprite::Create(kept);
+    });
+}
+
+} // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Loaders for picture assets stored as files under the content root:
+//   Resources::Load<Texture2D>("ui/machine")  reads <content>/ui/machine.png (or .jpg, .jpeg,
+//                                             or the path as given when it has an extension)
+//   Resources::Load<Sprite>("ui/machine")     the same picture as a sprite of the whole texture
+//                                             (its texture is registered as "ui/machine:texture")
+// Call once per engine, at start-up, before the first Load. Asset paths that would leave the
+// content root (absolute, "..", backslashes) are refused.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+void RegisterRenderAssetLoaders();
+
+// The file an image asset path names under the content root, or empty when the path is refused
+// or no file exists.
+std::string ResolveImageAssetFile(std::string_view assetPath);
+
+} // namespace engine

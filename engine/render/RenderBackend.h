@@ -1,0 +1,70 @@
+#pragma once
+// RenderBackend: what turns the render model into pixels. The render world calls it once per
+// frame, after LateUpdate:
+//
+//   BeginFrame(screen size)
+//   for each camera by depth:  DrawCamera(...)  then, when it has image effects, the effects'
+//                              Blit calls, then a final Blit into the camera's target
+//   DrawQuad(...) for screen-space overlays (UI, fades), in the order they are submitted
+//   EndFrame()                 (present)
+//
+// The null backend (headless) records what would have been drawn; the OpenGL backend of the
+// windowed runner draws it. Backends keep their GPU copies keyed by the objects' instance ids and
+// refresh them when an object's version() moves on.
+#include <cstdint>
+#include <span>
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "engine/render/Rect.h"
+
+namespace engine {
+
+class Camera;
+class ImageEffect;
+class Light;
+class Material;
+class Renderer;
+class RenderTexture;
+class Texture;
+
+// One camera's share of a frame.
+struct CameraDraw {
+    const Camera* camera = nullptr;
+    std::span<Renderer* const> renderers;  // enabled, on active objects, in the culling mask
+    std::span<Light* const> lights;        // enabled lights on active objects
+    std::span<ImageEffect* const> effects; // the image effects that will run after drawing
+    RenderTexture* target = nullptr;       // null: the screen
+};
+
+// A screen-space rectangle: `screenRect` in pixels from the bottom-left corner.
+struct QuadDraw {
+    Rect screenRect;
+    Rect uvRect{0.f, 0.f, 1.f, 1.f};
+    Color color = Color::white();
+    const Texture* texture = nullptr; // null: flat colour
+    const Material* material = nullptr;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;
+
+    virtual void BeginFrame(int screenWidth, int screenHeight) {}
+    virtual void DrawCamera(const CameraDraw& draw) = 0;
+    virtual void Blit(const Texture& source, RenderTexture* destination, const Material* material,
+                      int pass) = 0;
+    virtual void DrawQuad(const QuadDraw& quad) = 0;
+    virtual void EndFrame() {}
+    virtual void OnScreenResized(int width, int height, bool fullScreen) {}
+};
+
+// Something that draws on top of every camera each frame (the UI canvases, screen fades).
+// Register with RenderWorld::AddOverlay and remove before it goes away.
+class RenderOverlay {
+public:
+    virtual ~RenderOverlay() = default;
+    virtual void DrawOverlay(RenderBackend& backend) = 0;
+};
+
+} // namespace engine
