@@ -1,0 +1,51 @@
+#pragma once
+// EventSystem: the scene's input router for the UI. It keeps the current selection (keyboard and
+// pad navigation start from it) and turns a tap at a screen position into a click on the widget
+// under it, through the same Click() path code and tests use.
+//
+// `current()` is the first enabled EventSystem (a later one takes over when the first goes).
+#include <vector>
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class GameObject;
+class Graphic;
+
+class EventSystem : public Behaviour {
+public:
+    static EventSystem* current();
+
+    // ---- Settings ----
+    Ref<GameObject> firstSelectedGameObject; // selected when the system starts
+    bool sendNavigationEvents = true;
+    int pixelDragThreshold = 10;
+
+    // ---- Selection ----
+    GameObject* currentSelectedGameObject() const { return selected_.get(); }
+    void SetSelectedGameObject(GameObject* go);
+
+    // ---- Pointer ----
+    // Every shown raycast-target graphic under the screen point, top-most first (canvas sorting
+    // order, then hierarchy order, later siblings on top).
+    std::vector<Graphic*> RaycastAll(Vector2 screenPoint) const;
+    Graphic* Raycast(Vector2 screenPoint) const; // the top-most, or nullptr
+    bool IsPointerOverGameObject(Vector2 screenPoint) const { return Raycast(screenPoint); }
+    // A tap: the top-most graphic under the point is hit; the nearest widget at or above it that
+    // handles clicks gets the click (a button clicks, a toggle flips, a slider jumps to the
+    // point) and becomes the selection; a tap on nothing clickable clears the selection. Returns
+    // the object of the graphic hit, or nullptr. A disabled EventSystem ignores taps.
+    GameObject* Tap(Vector2 screenPoint);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+private:
+    Ref<GameObject> selected_;
+};
+
+} // namespace engine

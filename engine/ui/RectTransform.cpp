@@ -1,0 +1,87 @@
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+RectTransform* RectTransform::CreateObject(std::string name, Transform* parent, bool active) {
+    GameObject* go = GameObject::Create(std::move(name), false);
+    if (parent) go->transform().SetParent(parent, false);
+    auto* rt = go->AddComponent<RectTransform>();
+    if (active) go->SetActive(true);
+    return rt;
+}
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = transform().parent();
+    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Vector2 RectTransform::ReferencePoint() const {
+    const RectTransform* p = parentRect();
+    if (!p) return {0.f, 0.f};
+    const Rect pr = p->rect();
+    const Vector2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
+    return pr.position() + anchor * pr.size();
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    const Vector3& lp = transform().localPosition();
+    return Vector2(lp.x, lp.y) - ReferencePoint();
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 position) {
+    const Vector2 p = ReferencePoint() + position;
+    transform().SetLocalPosition({p.x, p.y, transform().localPosition().z});
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    const Vector2 kept = anchoredPosition();
+    anchorMin = min;
+    anchorMax = max;
+    SetAnchoredPosition(kept);
+}
+
+Vector3 RectTransform::localPosition() const {
+    return transform().localPosition();
+}
+
+void RectTransform::SetLocalPosition(const Vector3& position) {
+    transform().SetLocalPosition(position);
+}
+
+Rect RectTransform::rect() const {
+    Vector2 size = sizeDelta;
+    if (const RectTransform* p = parentRect()) size += (anchorMax - anchorMin) * p->rect().size();
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    const Rect r = rect();
+    const Transform& t = transform();
+    corners[0] = t.TransformPoint({r.xMin(), r.yMin(), 0.f});
+    corners[1] = t.TransformPoint({r.xMin(), r.yMax(), 0.f});
+    corners[2] = t.TransformPoint({r.xMax(), r.yMax(), 0.f});
+    corners[3] = t.TransformPoint({r.xMax(), r.yMin(), 0.f});
+}
+
+bool RectTransform::ContainsPoint(Vector2 p) const {
+    // Follow the view ray (along z) to the rectangle's plane, then test in local space. A
+    // rectangle seen edge-on or collapsed (scale 0 on an axis) contains nothing.
+    Vector3 c[4];
+    GetWorldCorners(c);
+    const Vector3 n = Cross(c[1] - c[0], c[3] - c[0]);
+    if (std::abs(n.z) < 1e-12f) return false;
+    const float z = c[0].z - (n.x * (p.x - c[0].x) + n.y * (p.y - c[0].y)) / n.z;
+    const Vector3 local = transform().InverseTransformPoint({p.x, p.y, z});
+    return rect().Contains({local.x, local.y});
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    float parentSize = 0.f;
+    if (const RectTransform* p = parentRect()) parentSize = p->rect().size()[axis];
+    sizeDelta[axis] = size - (anchorMax[axis] - anchorMin[axis]) * parentSize;
+}
+
+} // namespace engine

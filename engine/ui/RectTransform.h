@@ -1,0 +1,75 @@
+#pragma once
+// RectTransform: the 2D layout rectangle of a user-interface object.
+//
+// Every GameObject already owns a Transform (position, rotation, scale, hierarchy), so the
+// rectangle is a separate component added beside it. The Transform stays the one source of truth
+// for placement: `localPosition` here *is* the Transform's local position, and
+// `anchoredPosition` is derived from it on every read and written through it on every write.
+// What the RectTransform adds is the rectangle itself:
+//
+//   anchorMin / anchorMax   where the rectangle hangs in the parent's rectangle (normalised,
+//                           (0,0) bottom-left, (1,1) top-right); equal anchors pin a point,
+//                           different anchors stretch with the parent
+//   sizeDelta               the size, or for stretched anchors the size beyond the anchor span
+//   pivot                   the point of the rectangle that sits at the Transform's position
+//
+// The reference point the anchored position is measured from is
+//     parentRect.min + lerp(anchorMin, anchorMax, pivot) * parentRect.size
+// (zero when the parent has no RectTransform), so
+//     localPosition.xy = reference + anchoredPosition.
+// Assigning the anchor fields directly keeps the local position (the anchored position follows);
+// SetAnchors keeps the anchored position instead, as a layout change is expected to. Resizing a
+// canvas with Canvas::FitToScreen keeps every anchored position below it, so corner-anchored HUD
+// elements stay in their corners.
+//
+// World space of a screen-space overlay canvas is screen pixels (x right, y up); see
+// Canvas::FitToScreen. Hit tests use the rectangle's four world corners, so scale (a panel
+// tweened to scale 0) and rotation are honoured.
+#include <string>
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+#include "engine/render/Rect.h"
+
+namespace engine {
+
+class RectTransform : public Component {
+public:
+    // ---- Creating UI objects ----
+    // A new object with a RectTransform, parented under `parent` keeping its local placement.
+    static RectTransform* CreateObject(std::string name, Transform* parent = nullptr,
+                                       bool active = true);
+
+    // ---- Layout settings ----
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 sizeDelta{100.f, 100.f};
+    // Changes both anchors, keeping the anchored position.
+    void SetAnchors(Vector2 min, Vector2 max);
+
+    // ---- Placement (read and written through the Transform) ----
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(Vector2 position);
+    Vector3 localPosition() const;
+    void SetLocalPosition(const Vector3& position);
+
+    // ---- The rectangle ----
+    // In local space, relative to the pivot (x/y at the minimum corner).
+    Rect rect() const;
+    // Bottom-left, top-left, top-right, bottom-right in world space.
+    void GetWorldCorners(Vector3 corners[4]) const;
+    // Whether a world / screen point lies inside the transformed rectangle, looking along z
+    // (minimum edges inside, maximum edges outside).
+    bool ContainsPoint(Vector2 worldPoint) const;
+    // Sets sizeDelta so that the rectangle has `size` along an axis (0 = x, 1 = y) for the
+    // current anchors and parent.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+
+    // The parent's RectTransform, if any.
+    RectTransform* parentRect() const;
+
+private:
+    Vector2 ReferencePoint() const;
+};
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+void Selectable::Awake() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
+
+bool Selectable::CanReceiveInput() const {
+    return isActiveAndEnabled() && gameObject().activeInHierarchy() && IsInteractable();
+}
+
+bool Selectable::IsSelected() const {
+    const EventSystem* es = EventSystem::current();
+    return es && es->currentSelectedGameObject() == &gameObject();
+}
+
+void Selectable::Select() {
+    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(&gameObject());
+}
+
+Color Selectable::CurrentTint() const {
+    if (transition != Transition::ColorTint) return Color::white();
+    Color c = !IsInteractable() ? colors.disabledColor
+              : IsSelected()    ? colors.selectedColor
+                                : colors.normalColor;
+    const float m = colors.colorMultiplier;
+    return {Clamp01(c.r * m), Clamp01(c.g * m), Clamp01(c.b * m), Clamp01(c.a * m)};
+}
+
+} // namespace engine

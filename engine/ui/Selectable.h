@@ -1,0 +1,57 @@
+#pragma once
+// Selectable: the base of the widgets a player operates (Button, Toggle, Slider, InputField).
+//
+// A widget takes input only while its object is active in the hierarchy, the widget is enabled,
+// `interactable` is set and no enabled CanvasGroup above it has interactable off. Code, the
+// autoplay bot and taps (EventSystem::Tap) all go through the same checks.
+#include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Graphic;
+
+// Tints of the target graphic per widget state (ColorTint transition).
+struct ColorBlock {
+    Color normalColor = Color::white();
+    Color highlightedColor{0.96f, 0.96f, 0.96f, 1.f};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
+    Color selectedColor{0.96f, 0.96f, 0.96f, 1.f};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    float colorMultiplier = 1.f;
+    float fadeDuration = 0.1f;
+};
+
+class Selectable : public Behaviour {
+public:
+    enum class Transition { None, ColorTint, SpriteSwap, Animation };
+
+    // ---- Settings ----
+    bool interactable = true;
+    Ref<Graphic> targetGraphic; // defaults to a Graphic on the same object at Awake
+    Transition transition = Transition::ColorTint;
+    ColorBlock colors;
+
+    // ---- State ----
+    // `interactable` and every enabled canvas group above allows interaction.
+    bool IsInteractable() const;
+    // Active, enabled and interactable: input would reach the widget now.
+    bool CanReceiveInput() const;
+    bool IsSelected() const; // the current EventSystem has this object selected
+    void Select();           // makes this object the current selection
+    // Tint for the target graphic in the current state (white unless the transition is
+    // ColorTint); the render backend multiplies it into the graphic's colour.
+    Color CurrentTint() const;
+
+    // ---- Pointer input (EventSystem::Tap) ----
+    // Whether a tap on this object (or a child without its own handler) is handled here.
+    virtual bool HandlesPointerClick() const { return false; }
+    // The tap itself; returns whether it had an effect.
+    virtual bool OnPointerClick(Vector2 screenPoint) { return false; }
+
+protected:
+    Selectable() = default;
+    void Awake() override;
+};
+
+} // namespace engine

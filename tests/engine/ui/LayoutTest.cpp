@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+using namespace engine;
+
+namespace {
+// A 300 x 100 row with four 50 x 40 children; the third starts inactive.
+struct Row {
+    RectTransform* group;
+    std::vector<RectTransform*> items;
+    explicit Row(bool vertical = false) {
+        group = RectTransform::CreateObject("Row");
+        group->sizeDelta = vertical ? Vector2(100.f, 300.f) : Vector2(300.f, 100.f);
+        for (int i = 0; i < 4; ++i) {
+            auto* item = RectTransform::CreateObject("Item", &group->transform(), i != 2);
+            item->sizeDelta = vertical ? Vector2(40.f, 50.f) : Vector2(50.f, 40.f);
+            items.push_back(item);
+        }
+    }
+};
+
+// Left edges of the children's rectangles in the group's space.
+float Left(const RectTransform& rt) {
+    return rt.localPosition().x + rt.rect().xMin();
+}
+float Top(const RectTransform& rt) {
+    return rt.localPosition().y + rt.rect().yMax();
+}
+} // namespace
+
+TEST(HorizontalLayoutGroup, PacksActiveChildrenLeftToRightWithSpacingAndPadding) {
+    Engine engine;
+    Row row;
+    auto* layout = row.group->gameObject().AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 10.f;
+    layout->padding.left = 5;
+    layout->padding.top = 8;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+    engine.Step(); // arranged after Update
+
+    // The group spans -150..150 and -50..50; the inactive child takes no room.
+    EXPECT_FLOAT_EQ(Left(*row.items[0]), -145.f);
+    EXPECT_FLOAT_EQ(Left(*row.items[1]), -85.f);
+    EXPECT_FLOAT_EQ(Left(*row.items[3]), -25.f);
+    for (int i : {0, 1, 3}) {
+        EXPECT_FLOAT_EQ(Top(*row.items[i]), 42.f) << i;
+        EXPECT_EQ(row.items[i]->sizeDelta, Vector2(50.f, 40.f));
+    }
+    EXPECT_EQ(row.items[0]->anchoredPosition(), Vector2(30.f, -28.f));
+
+    // Activating the third child re-flows the row on the next frame.
+    row.items[2]->gameObject().SetActive(true);
+    engine.Step();
+    EXPECT_FLOAT_EQ(Left(*row.items[2]), -25.f);
+    EXPECT_FLOAT_EQ(Left(*row.items[3]), 35.f);
+}
+
+TEST(HorizontalLayoutGroup, AlignmentAndExpansion) {
+    Engine engine;
+    Row row;
+    row.items[2]->gameObject().SetActive(true);
+    auto* layout = row.group->gameObject().AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 10.f;
+
+    // Without expansion the 230-wide line is centred: 35 spare on each side.
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+    layout->childAlignment = TextAnchor::MiddleCenter;
+    layout->Rebuild();
+    EXPECT_FLOAT_EQ(Left(*row.items[0]), -150.f + 35.f);
+    EXPECT_FLOAT_EQ(Top(*row.items[0]), 20.f);
+
+    // Controlled and expanded: four equal cells of (300 - 30) / 4 and the full height.
+    layout->childControlWidth = layout->childControlHeight = true;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = true;
+    layout->Rebuild();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(row.items[i]->sizeDelta.x, 67.5f) << i;
+        EXPECT_FLOAT_EQ(row.items[i]->sizeDelta.y, 100.f) << i;
+        EXPECT_FLOAT_EQ(Left(*row.items[i]), -150.f + i * 77.5f) << i;
+    }
+
+    // A child may opt out.
+    row.items[1]->gameObject().AddComponent<LayoutElement>()->ignoreLayout = true;
+    layout->Rebuild();
+    EXPECT_FLOAT_EQ(row.items[0]->sizeDelta.x, (300.f - 20.f) / 3.f);
+}
+
+TEST(VerticalLayoutGroup, StacksTopToBottom) {
+    Engine engine;
+    Row column(true);
+    auto* layout = column.group->gameObject().AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 4.f;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+    layout->Rebuild();
+    EXPECT_FLOAT_EQ(Top(*column.items[0]), 150.f);
+    EXPECT_FLOAT_EQ(Top(*column.items[1]), 96.f);
+    EXPECT_FLOAT_EQ(Top(*column.items[3]), 42.f);
+    EXPECT_FLOAT_EQ(Left(*column.items[0]), -50.f);
+}
+
+TEST(RectTransform, AnchoredPositionIsMeasuredFromTheAnchors) {
+    Engine engine;
+    auto* canvasRect = RectTransform::CreateObject("HUD");
+    auto* canvas = canvasRect->gameObject().AddComponent<Canvas>();
+    canvas->FitToScreen(1280.f, 720.f);
+    EXPECT_EQ(canvasRect->localPosition(), Vector3(640.f, 360.f, 0.f));
+
+    // Pinned 20 px in from the top-right corner.
+    auto* badge = RectTransform::CreateObject("Badge", &canvasRect->transform());
+    badge->SetAnchors({1.f, 1.f}, {1.f, 1.f});
+    badge->pivot = {1.f, 1.f};
+    badge->sizeDelta = {64.f, 32.f};
+    badge->SetAnchoredPosition({-20.f, -20.f});
+    EXPECT_EQ(badge->localPosition(), Vector3(620.f, 340.f, 0.f));
+    Vector3 corners[4];
+    badge->GetWorldCorners(corners);
+    EXPECT_EQ(corners[2], Vector3(1260.f, 700.f, 0.f)); // top-right, in screen pixels
+
+    // Stretched across the bottom: the width follows the parent.
+    auto* strip = RectTransform::CreateObject("Strip", &canvasRect->transform());
+    strip->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+    strip->sizeDelta = {-40.f, 50.f};
+    EXPECT_FLOAT_EQ(strip->rect().width, 1240.f);
+    strip->SetSizeWithCurrentAnchors(0, 600.f);
+    EXPECT_FLOAT_EQ(strip->sizeDelta.x, -680.f);
+
+    // A new screen size keeps both where their anchors put them.
+    canvas->FitToScreen(800.f, 600.f);
+    badge->GetWorldCorners(corners);
+    EXPECT_EQ(corners[2], Vector3(780.f, 580.f, 0.f));
+    EXPECT_FLOAT_EQ(strip->rect().width, 800.f - 680.f);
+
+    Screen::SetResolution(1024, 768, true);
+    canvas->FitToScreen();
+    EXPECT_EQ(canvasRect->sizeDelta, Vector2(1024.f, 768.f));
+}
