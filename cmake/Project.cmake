@@ -3,8 +3,9 @@
 # Warnings for the project's own code (third-party headers are included as system headers).
 function(game_warnings target)
     target_compile_options(${target} PRIVATE
-        -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
-        -Wno-unused-parameter -Werror)
+        -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
+        -Wno-unused-parameter -Werror
+        $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 endfunction()
 
 # Drops listed sources that do not exist yet (with a warning), so that one folder's unfinished

@@ -2,6 +2,7 @@
 #include "engine/net/WebRequests.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -36,7 +37,8 @@ struct WebRequestsTest : ::testing::Test {
     httplib::Server server;
     std::thread thread;
     int port = 0;
-    Engine engine;
+    std::optional<Engine> engineHolder{std::in_place};
+    Engine& engine = *engineHolder;
 
     void SetUp() override {
         server.Get("/feed", [](const httplib::Request&, httplib::Response& res) {
@@ -46,15 +48,17 @@ struct WebRequestsTest : ::testing::Test {
             res.set_content(testimages::Png(6, 4), "image/png");
         });
         server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(1500ms);
+            std::this_thread::sleep_for(800ms);
             res.set_content("late", "text/plain");
         });
+        server.set_tcp_nodelay(true);
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running())
             std::this_thread::sleep_for(1ms);
     }
     void TearDown() override {
+        engineHolder.reset();  // closes the engine's connections before the server stops
         server.stop();
         thread.join();
     }

@@ -1,0 +1,14 @@
+#pragma once
+// SphereCollider: a sphere of `radius` around `center`; scaled by the largest axis of the object.
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+
+    ShapeSpec shapeSpec() const override;
+};
+
+} // namespace engine
