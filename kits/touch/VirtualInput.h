@@ -1,0 +1,58 @@
+#pragma once
+// VirtualInput: the game's one place to read the player's input, keyboard and on-screen
+// controls together. Named axes ("Horizontal", "Vertical", ...) read the keyboard's axis of the
+// engine's input settings and the virtual axis the active touch controls feed; whichever is
+// deflected further wins, so keyboard play works untouched while no touch control is active.
+// Buttons and keys read as down when either the keyboard or a virtual source holds them.
+//
+//   float steer = touchkit::VirtualInput::GetAxisRaw("Horizontal");
+//   if (touchkit::VirtualInput::GetKeyDown(engine::KeyCode::J)) ToggleNightVision();
+//
+// Values are as of the start of the current frame, like engine::Input. Asking for an axis or
+// button that neither the input settings nor any control knows throws std::invalid_argument
+// (a configuration fault, logged by the engine).
+//
+// Sections: axes · buttons and keys · presses from code · cursor.
+#include <string_view>
+#include "engine/input/Cursor.h"
+#include "engine/input/KeyCode.h"
+
+namespace touchkit {
+
+class VirtualInput {
+public:
+    // ---- Axes ----
+    static float GetAxis(std::string_view name);    // smoothed, -1..1
+    static float GetAxisRaw(std::string_view name); // no smoothing: the controls' deflection
+    static bool HasAxis(std::string_view name);
+    // Whether any touch control is taking part at the moment.
+    static bool touchControlsActive();
+
+    // ---- Buttons and keys ----
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name); // true for exactly one frame
+    static bool GetButtonUp(std::string_view name);
+    static bool GetKey(engine::KeyCode key);
+    static bool GetKeyDown(engine::KeyCode key);
+    static bool GetKeyUp(engine::KeyCode key);
+
+    // ---- Presses from code ----
+    // For UI buttons that act as keys, and for the autoplay bot. Like engine::InputDevice,
+    // each change shows from the next frame on and no press is lost: a tap reads down for one
+    // frame and up the next.
+    static void PressButton(std::string_view name);
+    static void ReleaseButton(std::string_view name);
+    static void TapButton(std::string_view name);
+    static void PressKey(engine::KeyCode key);
+    static void ReleaseKey(engine::KeyCode key);
+    static void TapKey(engine::KeyCode key);
+
+    // ---- Cursor ----
+    // The pointer's visibility and lock, as the windowed runner shows them (engine::Cursor).
+    static bool cursorVisible();
+    static void SetCursorVisible(bool visible);
+    static engine::CursorLockMode cursorLockState();
+    static void SetCursorLockState(engine::CursorLockMode mode);
+};
+
+} // namespace touchkit
