@@ -153,6 +153,8 @@ template <int L> void Engine::RunListOf() {
         size_t count = buckets[bi].items.size();
         uint64_t version = listVersion_;
         for (size_t i = 0; i < count; ++i) {
+            // Behaviours live all over the heap: fetch the next ones while this one runs.
+            if (i + 8 < count) __builtin_prefetch(items[i + 8]);
             Behaviour* b = items[i];
             if (!b) continue;
             try {
