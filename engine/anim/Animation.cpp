@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Visitor.h"
 
 namespace engine {
 
@@ -97,6 +98,13 @@ void Animation::SampleAt(float t) {
             break;
         }
     }
+}
+
+void Animation::Reflect(Visitor& v) {
+    v.Field("clip", clip);
+    v.Field("playAutomatically", playAutomatically);
+    v.Field("wrapMode", wrapMode);
+    v.Field("speed", speed);
 }
 
 } // namespace engine

@@ -24,6 +24,8 @@ public:
     WrapMode wrapMode = WrapMode::Default;
     float speed = 1.f;
 
+    void Reflect(Visitor& v) override;
+
     // ---- Playback ----
     // Starts the clip (from the start unless it is already playing); false without a clip.
     bool Play();

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Visitor.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
@@ -509,6 +510,13 @@ void Animator::DispatchEvent(const AnimationEvent& e, const AnimatorState& s) {
     if (!handled)
         WarnOnce("event:" + e.functionName, "animation event '" + e.functionName + "' of state '" +
                                                 s.name + "' has no receiver");
+}
+
+void Animator::Reflect(Visitor& v) {
+    v.Field("runtimeAnimatorController", runtimeAnimatorController);
+    v.Field("speed", speed);
+    v.Field("applyRootMotion", applyRootMotion);
+    v.Field("updateMode", updateMode);
 }
 
 } // namespace engine

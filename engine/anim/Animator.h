@@ -62,6 +62,8 @@ public:
     bool applyRootMotion = false; // kept for game code; states move no root
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
 
+    void Reflect(Visitor& v) override;
+
     // ---- Parameters ----
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const; // also reads a trigger

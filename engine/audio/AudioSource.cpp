@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Visitor.h"
 
 namespace engine {
 
@@ -22,6 +23,23 @@ AudioSource::~AudioSource() {
             world->backend().Stop(s.voice);
         world->Unregister(*this);
     }
+}
+
+void AudioSource::Reflect(Visitor& v) {
+    v.Field("clip", clip);
+    v.Property(
+        "volume", [this] { return float(volume); }, [this](float x) { volume = x; });
+    v.Field("pitch", pitch);
+    v.Field("loop", loop);
+    v.Field("playOnAwake", playOnAwake);
+    v.Field("mute", mute);
+    v.Field("ignoreListenerVolume", ignoreListenerVolume);
+    v.Field("ignoreListenerPause", ignoreListenerPause);
+    v.Property(
+        "spatialBlend", [this] { return float(spatialBlend); },
+        [this](float x) { spatialBlend = x; });
+    v.Field("minDistance", minDistance);
+    v.Field("maxDistance", maxDistance);
 }
 
 float AudioSource::EffectiveVolume(float scale) const {

@@ -46,6 +46,8 @@ public:
     float minDistance = 1.f;
     float maxDistance = 500.f;
 
+    void Reflect(Visitor& v) override;
+
     // ---- Playback ----
     // Plays `clip` from the start (restarting it when it already plays).
     void Play();

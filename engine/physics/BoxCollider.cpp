@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/reflect/Visitor.h"
+
 namespace engine {
 
 ShapeSpec BoxCollider::shapeSpec() const {
@@ -8,6 +10,11 @@ ShapeSpec BoxCollider::shapeSpec() const {
     s.center = center;
     s.size = size;
     return s;
+}
+
+void BoxCollider::Reflect(Visitor& v) {
+    Collider::Reflect(v);
+    v.Field("size", size);
 }
 
 } // namespace engine

@@ -8,6 +8,8 @@ class BoxCollider : public Collider {
 public:
     Vector3 size{1.f, 1.f, 1.f};
 
+    void Reflect(Visitor& v) override;
+
     ShapeSpec shapeSpec() const override;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/reflect/Visitor.h"
+
 namespace engine {
 
 ShapeSpec CapsuleCollider::shapeSpec() const {
@@ -10,6 +12,13 @@ ShapeSpec CapsuleCollider::shapeSpec() const {
     s.height = height;
     s.direction = direction;
     return s;
+}
+
+void CapsuleCollider::Reflect(Visitor& v) {
+    Collider::Reflect(v);
+    v.Field("radius", radius);
+    v.Field("height", height);
+    v.Field("direction", direction);
 }
 
 } // namespace engine

@@ -10,6 +10,8 @@ public:
     float height = 2.f;
     int direction = 1;
 
+    void Reflect(Visitor& v) override;
+
     ShapeSpec shapeSpec() const override;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Visitor.h"
 
 namespace engine {
 
@@ -37,6 +38,14 @@ ShapeSpec CharacterController::shapeSpec() const {
 
 ColliderShape CharacterController::worldShape() const {
     return ColliderShape::Make(shapeSpec(), Vec3::one, transform().position() + center, Identity());
+}
+
+void CharacterController::Reflect(Visitor& v) {
+    Collider::Reflect(v);
+    v.Field("radius", radius);
+    v.Field("height", height);
+    v.Field("slopeLimit", slopeLimit);
+    v.Field("stepOffset", stepOffset);
 }
 
 } // namespace engine

@@ -34,6 +34,8 @@ public:
     float slopeLimit = 45.f;
     float stepOffset = 0.3f;
 
+    void Reflect(Visitor& v) override;
+
     // ---- Moving ----
     // Moves by `motion` (world units, this frame), colliding on the way. Returns where it touched.
     // An inactive or disabled controller does not move (an error is logged).

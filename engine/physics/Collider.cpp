@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Visitor.h"
 
 namespace engine {
 
@@ -32,6 +33,11 @@ ColliderShape Collider::worldShape() const {
     const Transform& t = transform();
     const ShapeSpec shape = shapeSpec();
     return ColliderShape::Make(shape, t.lossyScale(), t.TransformPoint(shape.center), t.rotation());
+}
+
+void Collider::Reflect(Visitor& v) {
+    v.Field("center", center);
+    v.Field("isTrigger", isTrigger);
 }
 
 } // namespace engine

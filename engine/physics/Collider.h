@@ -28,6 +28,9 @@ public:
     Vector3 center{0.f, 0.f, 0.f}; // in the object's local space
     bool isTrigger = false;
 
+    // Derived colliders list center and isTrigger through Collider::Reflect, then their own.
+    void Reflect(Visitor& v) override;
+
     ~Collider() override;
 
     // The Rigidbody moving this collider: on its object or the nearest parent; null if static.

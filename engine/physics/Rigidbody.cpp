@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Visitor.h"
 
 namespace engine {
 
@@ -65,6 +66,20 @@ void Rigidbody::WakeUp() {
 
 bool Rigidbody::IsSleeping() const {
     return world_ && world_->IsBodySleeping(*this);
+}
+
+void Rigidbody::Reflect(Visitor& v) {
+    v.Field("mass", mass);
+    v.Field("drag", drag);
+    v.Field("angularDrag", angularDrag);
+    v.Field("useGravity", useGravity);
+    v.Field("isKinematic", isKinematic);
+    v.Field("constraints", constraints);
+    v.Property(
+        "velocity", [this] { return velocity(); }, [this](const Vector3& w) { SetVelocity(w); });
+    v.Property(
+        "angularVelocity", [this] { return angularVelocity(); },
+        [this](const Vector3& w) { SetAngularVelocity(w); });
 }
 
 } // namespace engine

@@ -61,6 +61,9 @@ public:
     bool isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
 
+    // The settings, then velocity and angularVelocity (kept for a body not yet in the world).
+    void Reflect(Visitor& v) override;
+
     ~Rigidbody() override;
 
     // ---- Motion of the running body ----

@@ -1,5 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/reflect/Visitor.h"
+
 namespace engine {
 
 ShapeSpec SphereCollider::shapeSpec() const {
@@ -8,6 +10,11 @@ ShapeSpec SphereCollider::shapeSpec() const {
     s.center = center;
     s.radius = radius;
     return s;
+}
+
+void SphereCollider::Reflect(Visitor& v) {
+    Collider::Reflect(v);
+    v.Field("radius", radius);
 }
 
 } // namespace engine

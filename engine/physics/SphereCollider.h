@@ -8,6 +8,8 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
 
+    void Reflect(Visitor& v) override;
+
     ShapeSpec shapeSpec() const override;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/reflect/Instantiate.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,16 +11,20 @@
 namespace engine {
 
 namespace {
-// Every field one Reflect call lists, in order.
+// Every field and property one Reflect call lists, in order.
 struct FieldCollector final : Visitor {
     struct Slot {
         std::string name;
         void* value;
         const FieldType* type;
+        std::unique_ptr<PropertyAccess> property; // set for properties (value is null then)
     };
     std::vector<Slot> slots;
     void Visit(std::string_view name, void* value, const FieldType& type) override {
-        slots.push_back({std::string(name), value, &type});
+        slots.push_back({std::string(name), value, &type, nullptr});
+    }
+    void VisitProperty(std::string_view name, const PropertyAccess& property) override {
+        slots.push_back({std::string(name), nullptr, &property.type(), property.Clone()});
     }
 };
 
@@ -78,9 +83,18 @@ private:
         if (s.slots.size() != d.slots.size())
             throw std::logic_error("Instantiate: " + srcOwner_->TypeName() +
                                    "::Reflect lists different fields on two instances");
-        for (size_t i = 0; i < s.slots.size(); ++i)
-            CopyValue(s.slots[i].value, d.slots[i].value, *s.slots[i].type, prefix,
-                      s.slots[i].name);
+        for (size_t i = 0; i < s.slots.size(); ++i) {
+            const auto &from = s.slots[i], &to = d.slots[i];
+            if (bool(from.property) != bool(to.property) || from.type != to.type)
+                throw std::logic_error("Instantiate: " + srcOwner_->TypeName() +
+                                       "::Reflect lists different fields on two instances");
+            if (from.property) {
+                if (from.property->kind() == PropertyKind::Stored)
+                    to.property->CopyFrom(*from.property);
+                continue;
+            }
+            CopyValue(from.value, to.value, *from.type, prefix, from.name);
+        }
     }
 
     void CopyValue(void* src, void* dst, const FieldType& type, const std::string& prefix,

@@ -1,6 +1,7 @@
 #include "engine/reflect/Registry.h"
 
 #include <stdexcept>
+#include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -25,6 +26,8 @@ Registry& Registry::Global() {
 Registry::Registry() {
     Add<GameObject>("GameObject").Method("SetActive", &GameObject::SetActive);
     Add<Transform>("Transform");
+    // Every behaviour (a Canvas, a Camera, a game script) can be switched from a listener.
+    Add<Behaviour>("Behaviour").Method("SetEnabled", [](Behaviour& b, bool on) { b.enabled = on; });
 }
 
 TypeEntry& Registry::Insert(TypeEntry entry) {

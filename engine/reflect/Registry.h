@@ -8,13 +8,15 @@
 //
 //   void RegisterWorldComponents(engine::Registry& reg) {
 //       reg.Add<Door>("Door").Method("Open", &Door::Open).Method("SetSpeed", &Door::SetSpeed);
+//       // Methods with more parameters (defaults, overloads) through a lambda:
+//       reg.Add<Siren>("Siren").Method("Sound", [](Siren& s, float v) { s.Sound(v, 2); });
 //       reg.Enum<EnemyType>({{"Soldier", 0}, {"Dog", 1}, {"Sniper", 2}});
 //   }
 //   RegisterWorldComponents(engine::Registry::Global());
 //
 // Registering a type again under the same name is harmless (the entry is replaced); another type
-// under a taken name throws std::logic_error. GameObject (method SetActive) and Transform are
-// known from the start.
+// under a taken name throws std::logic_error. GameObject (method SetActive), Transform and
+// Behaviour (method SetEnabled, for every behaviour) are known from the start.
 //
 // Sections: registering · looking up · entries.
 #include <cstdint>
@@ -154,15 +156,38 @@ template <class C, class R, class A> MethodEntry BindMethod(std::string name, R 
     return {std::move(name), P::kind, objectArg,
             [m](Object& o, const Argument& a) { (CastTarget<C>(o).*m)(P::From(a)); }};
 }
+
+// Callables taking (T&) or (T&, A), told apart by their call operator.
+template <class T, class F, class L, class R, class Self>
+MethodEntry BindCallable(std::string name, F fn, R (L::*)(Self) const) {
+    static_assert(std::is_convertible_v<T&, Self>, "Registry::Method: the callable takes a T&");
+    using C = std::remove_cvref_t<Self>;
+    return {std::move(name), ArgKind::None, nullptr,
+            [fn](Object& o, const Argument&) { fn(CastTarget<C>(o)); }};
+}
+template <class T, class F, class L, class R, class Self, class A>
+MethodEntry BindCallable(std::string name, F fn, R (L::*)(Self, A) const) {
+    static_assert(std::is_convertible_v<T&, Self>, "Registry::Method: the callable takes a T&");
+    using C = std::remove_cvref_t<Self>;
+    using P = MethodArg<A>;
+    const FieldType* objectArg = nullptr;
+    if constexpr (P::kind == ArgKind::Object) objectArg = &FieldTypeOf<Ref<typename P::Target>>();
+    return {std::move(name), P::kind, objectArg,
+            [fn](Object& o, const Argument& a) { fn(CastTarget<C>(o), P::From(a)); }};
+}
 } // namespace detail
 
 template <class T> class Registry::TypeBuilder {
 public:
     explicit TypeBuilder(TypeEntry& entry) : entry_(&entry) {}
-    // A method of T (or of a base of T) that listeners may call, under `name`.
+    // A method of T (or of a base of T) that listeners may call, under `name`: a member
+    // function taking no or one argument, or a lambda taking (T&) or (T&, argument).
     template <class M> TypeBuilder& Method(std::string name, M method) {
-        static_assert(std::is_member_function_pointer_v<M>);
-        entry_->methods.push_back(detail::BindMethod(std::move(name), method));
+        if constexpr (std::is_member_function_pointer_v<M>)
+            entry_->methods.push_back(detail::BindMethod(std::move(name), method));
+        else
+            entry_->methods.push_back(
+                detail::BindCallable<T>(std::move(name), method, &M::operator()));
         return *this;
     }
 

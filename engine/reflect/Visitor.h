@@ -9,6 +9,7 @@
 //       v.Field("kind", kind);          // enum, by value name (Registry::Enum) or number
 //       v.Field("stops", stops);        // std::vector<Vector3>
 //       v.Field("onOpened", onOpened);  // Event<>, persistent listeners from the scene file
+//       v.Property("fill", [this] { return fill(); }, [this](float f) { SetFill(f); });
 //   }
 //
 // Field types: bool, int32_t, float, std::string, enums, Vector2/3/4, Quaternion, Color,
@@ -16,10 +17,17 @@
 // records (plain structs with their own `void Reflect(engine::Visitor&)`), std::vector and
 // std::array of any of these, and Event<...>.
 //
-// Sections: the visitor · field type descriptors · persistent call arguments · internals.
+// Properties are values behind accessors (a clamped fill amount, an audio source's volume, a
+// position derived from the Transform): plain values only (bool, int32_t, float, std::string,
+// enums, Vector2/3/4, Quaternion, Color).
+//
+// Sections: the visitor · properties · field type descriptors · persistent call arguments ·
+// internals.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,10 +44,18 @@ namespace engine {
 
 struct FieldType;
 template <class T> const FieldType& FieldTypeOf();
+class PropertyAccess;
+
+// Stored properties are read from scene files, written to dumps and copied by Instantiate
+// through their accessors. A Derived one is a view of state that is written and copied anyway
+// (RectTransform's anchoredPosition is the Transform's position): scene files may set it, but
+// dumps and copies leave it to that state, so the two can never disagree (a subtree written as
+// a prefab and read without its old parent, a copy made before it has its new parent).
+enum class PropertyKind : uint8_t { Stored, Derived };
 
 // ---- The visitor --------------------------------------------------------------------------
-// Game code only calls Field. Readers, writers and copiers implement Visit, which receives each
-// field with a descriptor of its type (FieldTypeOf<T>()).
+// Game code only calls Field and Property. Readers, writers and copiers implement Visit, which
+// receives each field with a descriptor of its type (FieldTypeOf<T>()).
 class Visitor {
 public:
     virtual ~Visitor() = default;
@@ -48,8 +64,41 @@ public:
         Visit(name, &value, FieldTypeOf<T>());
     }
 
+    // A value read with `get()` and stored with `set(value)`. The setter runs only with a value
+    // that differs from what get() returns, so a file that leaves the property out, a dump, or
+    // a copy of an equal value calls no setter. The accessors should capture `this` only:
+    // Instantiate keeps copies of them past the Reflect call, for as long as the object lives.
+    template <class Get, class Set>
+    void Property(std::string_view name, Get get, Set set,
+                  PropertyKind kind = PropertyKind::Stored);
+
     virtual void Visit(std::string_view name, void* value, const FieldType& type) = 0;
+    // Receives each property. By default it is visited as a field holding a copy of its value
+    // (PropertyAccess::VisitAsField), which is all readers and writers need.
+    virtual void VisitProperty(std::string_view name, const PropertyAccess& property);
 };
+
+// ---- Properties ---------------------------------------------------------------------------
+// The accessors of one property, as a visitor sees them.
+class PropertyAccess {
+public:
+    virtual ~PropertyAccess() = default;
+    virtual const FieldType& type() const = 0;
+    virtual PropertyKind kind() const = 0;
+    // Visits a temporary holding the value as the field `name`, then stores it if it changed.
+    virtual void VisitAsField(Visitor& v, std::string_view name) const = 0;
+    // Writes the value into `out`, an object of the C++ type type().type names.
+    virtual void GetInto(void* out) const = 0;
+    // Stores the value of `from` (a property of the same type, usually on another object);
+    // std::logic_error when the types differ.
+    virtual void CopyFrom(const PropertyAccess& from) const = 0;
+    // A copy of these accessors that outlives the Reflect call.
+    virtual std::unique_ptr<PropertyAccess> Clone() const = 0;
+};
+
+inline void Visitor::VisitProperty(std::string_view name, const PropertyAccess& property) {
+    property.VisitAsField(*this, name);
+}
 
 // ---- Persistent call arguments ------------------------------------------------------------
 // The constant argument of a scene-file listener, or the event's own argument when the listener
@@ -301,6 +350,63 @@ template <class T> FieldType MakeFieldType() {
 template <class T> const FieldType& FieldTypeOf() {
     static const FieldType type = detail::MakeFieldType<T>();
     return type;
+}
+
+namespace detail {
+template <class T>
+concept PropertyValue = std::is_same_v<T, bool> || std::is_same_v<T, int32_t> ||
+    std::is_same_v<T, float> || std::is_same_v<T, std::string> || std::is_enum_v<T> ||
+    std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4> ||
+    std::is_same_v<T, Quaternion> || std::is_same_v<T, Color>;
+
+template <class T> bool SameValue(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, float>)
+        return a == b || (a != a && b != b); // NaN stays NaN without a setter call
+    else
+        return a == b;
+}
+
+template <class T, class Get, class Set> class PropertyImpl final : public PropertyAccess {
+public:
+    PropertyImpl(Get get, Set set, PropertyKind kind)
+        : get_(std::move(get)), set_(std::move(set)), kind_(kind) {}
+    const FieldType& type() const override { return FieldTypeOf<T>(); }
+    PropertyKind kind() const override { return kind_; }
+    void VisitAsField(Visitor& v, std::string_view name) const override {
+        const T before = get_();
+        T value = before;
+        v.Visit(name, &value, FieldTypeOf<T>());
+        if (!SameValue(value, before)) set_(value);
+    }
+    void GetInto(void* out) const override { *static_cast<T*>(out) = get_(); }
+    void CopyFrom(const PropertyAccess& from) const override {
+        if (&from.type() != &type())
+            throw std::logic_error("PropertyAccess::CopyFrom: the properties differ in type");
+        T value{};
+        from.GetInto(&value);
+        if (!SameValue(value, T(get_()))) set_(value);
+    }
+    std::unique_ptr<PropertyAccess> Clone() const override {
+        return std::make_unique<PropertyImpl>(*this);
+    }
+
+private:
+    Get get_;
+    Set set_;
+    PropertyKind kind_;
+};
+} // namespace detail
+
+template <class Get, class Set>
+void Visitor::Property(std::string_view name, Get get, Set set, PropertyKind kind) {
+    using T = std::decay_t<std::invoke_result_t<Get&>>;
+    static_assert(detail::PropertyValue<T>,
+                  "Visitor::Property: the getter must return a plain value (bool, int32_t, "
+                  "float, std::string, an enum, Vector2/3/4, Quaternion or Color)");
+    static_assert(std::is_invocable_v<Set&, const T&>,
+                  "Visitor::Property: the setter must take the getter's value type");
+    const detail::PropertyImpl<T, Get, Set> access(std::move(get), std::move(set), kind);
+    VisitProperty(name, access);
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
+#include "engine/reflect/Visitor.h"
 
 namespace engine {
 
@@ -33,6 +34,23 @@ std::vector<Camera*> Camera::allCameras() {
 int Camera::allCamerasCount() {
     RenderWorld* world = FindWorld();
     return world ? int(world->cameras().size()) : 0;
+}
+
+void Camera::Reflect(Visitor& v) {
+    v.Field("fieldOfView", fieldOfView);
+    v.Field("nearClipPlane", nearClipPlane);
+    v.Field("farClipPlane", farClipPlane);
+    v.Field("orthographic", orthographic);
+    v.Field("orthographicSize", orthographicSize);
+    v.Field("depth", depth);
+    v.Field("clearFlags", clearFlags);
+    v.Field("backgroundColor", backgroundColor);
+    // The layer bits as a signed 32-bit number: -1 is every layer.
+    v.Property(
+        "cullingMask", [this] { return std::int32_t(cullingMask); },
+        [this](std::int32_t mask) { cullingMask = std::uint32_t(mask); });
+    v.Field("rect", rect);
+    v.Field("targetTexture", targetTexture);
 }
 
 void Camera::OnEnable() {

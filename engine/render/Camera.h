@@ -32,6 +32,8 @@ public:
     Rect rect{0.f, 0.f, 1.f, 1.f};           // normalised viewport on the screen
     Ref<RenderTexture> targetTexture;        // null: the screen
 
+    void Reflect(Visitor& v) override;
+
     // ---- Finding cameras ----
     // The first enabled camera on an active object tagged "MainCamera" (in the order the cameras
     // were enabled), or nullptr.

@@ -1,10 +1,15 @@
 #include "engine/render/ImageEffect.h"
 
 #include "engine/render/Graphics.h"
+#include "engine/reflect/Visitor.h"
 
 namespace engine {
 
 ImageEffect::~ImageEffect() = default;
+
+void ImageEffect::Reflect(Visitor& v) {
+    v.Field("shaderName", shaderName);
+}
 
 Material* ImageEffect::material() {
     if (!material_) {

@@ -21,6 +21,9 @@ public:
 
     std::string shaderName; // set before the first use of material()
 
+    // Derived effects list shaderName through ImageEffect::Reflect, then their own fields.
+    void Reflect(Visitor& v) override;
+
     // The effect's own material, made from shaderName on first use. Never null.
     Material* material();
 

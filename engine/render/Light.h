@@ -19,6 +19,8 @@ public:
     LightShadows shadows = LightShadows::None;
     std::uint32_t cullingMask = 0xFFFFFFFFu;
 
+    void Reflect(Visitor& v) override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

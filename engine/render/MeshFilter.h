@@ -8,6 +8,8 @@ namespace engine {
 class MeshFilter : public Component {
 public:
     Ref<Mesh> sharedMesh;
+
+    void Reflect(Visitor& v) override;
 };
 
 } // namespace engine

@@ -5,8 +5,12 @@
 
 namespace engine {
 
+class Visitor;
+
 struct Rect {
     float x = 0.f, y = 0.f, width = 0.f, height = 0.f;
+
+    void Reflect(Visitor& v); // {"x", "y", "width", "height"} in scene files
 
     float xMin() const { return x; }
     float yMin() const { return y; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/reflect/Visitor.h"
 
 namespace engine {
 
@@ -9,6 +10,13 @@ Renderer::~Renderer() {
     if (worldIndex_ >= 0)
         if (Engine* e = Engine::TryCurrent())
             if (auto* world = e->FindService<RenderWorld>()) world->RemoveRenderer(*this);
+}
+
+void Renderer::Reflect(Visitor& v) {
+    v.Field("sharedMaterial", sharedMaterial);
+    v.Field("castShadows", castShadows);
+    v.Field("receiveShadows", receiveShadows);
+    v.Field("sortingOrder", sortingOrder);
 }
 
 Material* Renderer::material() {

@@ -29,6 +29,9 @@ public:
     bool receiveShadows = true;
     int sortingOrder = 0; // draw order among transparent and 2D renderers
 
+    // Derived renderers list these through Renderer::Reflect, then their own fields.
+    void Reflect(Visitor& v) override;
+
     // Drawn by at least one camera in the most recent rendered frame.
     bool isVisible() const;
 

@@ -11,6 +11,8 @@ public:
     Color color = Color::white();
     bool flipX = false;
     bool flipY = false;
+
+    void Reflect(Visitor& v) override;
 };
 
 } // namespace engine

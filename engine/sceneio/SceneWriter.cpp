@@ -52,6 +52,10 @@ public:
     void Visit(std::string_view name, void* value, const FieldType& type) override {
         out[std::string(name)] = w_.WriteValue(value, type, owner_, prefix_ + std::string(name));
     }
+    // Derived properties are views of state written anyway (see PropertyKind).
+    void VisitProperty(std::string_view name, const PropertyAccess& property) override {
+        if (property.kind() == PropertyKind::Stored) Visitor::VisitProperty(name, property);
+    }
     Out out = Out::object();
 
 private:

@@ -11,6 +11,8 @@ class Button : public Selectable {
 public:
     Event<> onClick;
 
+    void Reflect(Visitor& v) override;
+
     // Runs onClick once; false (and nothing runs) when the button is inactive, disabled, not
     // interactable or locked by a canvas group.
     bool Click();

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Visitor.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 
@@ -70,6 +71,13 @@ void Canvas::FitToScreen(float width, float height) {
 
 void Canvas::FitToScreen() {
     FitToScreen(float(Screen::width()), float(Screen::height()));
+}
+
+void Canvas::Reflect(Visitor& v) {
+    v.Field("renderMode", renderMode);
+    v.Field("sortingOrder", sortingOrder);
+    v.Field("overrideSorting", overrideSorting);
+    v.Field("scaleFactor", scaleFactor);
 }
 
 } // namespace engine

@@ -20,6 +20,8 @@ public:
     bool overrideSorting = false; // nested canvases: use own sortingOrder
     float scaleFactor = 1.f;
 
+    void Reflect(Visitor& v) override;
+
     // ---- Queries ----
     // No other Canvas above this one.
     bool isRootCanvas() const;

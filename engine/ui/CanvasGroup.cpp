@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Visitor.h"
 
 namespace engine {
 
@@ -37,6 +38,13 @@ float CanvasGroup::CombinedAlpha(const GameObject& go) {
         return true;
     });
     return a;
+}
+
+void CanvasGroup::Reflect(Visitor& v) {
+    v.Field("alpha", alpha);
+    v.Field("interactable", interactable);
+    v.Field("blocksRaycasts", blocksRaycasts);
+    v.Field("ignoreParentGroups", ignoreParentGroups);
 }
 
 } // namespace engine

@@ -17,6 +17,8 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
+    void Reflect(Visitor& v) override;
+
     // ---- What the groups above an object allow ----
     static bool AllowsInteraction(const GameObject& go);
     static bool AllowsRaycasts(const GameObject& go);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Visitor.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -109,6 +110,12 @@ GameObject* EventSystem::Tap(Vector2 p) {
     if (handler->CanReceiveInput()) SetSelectedGameObject(&handler->gameObject());
     handler->OnPointerClick(p);
     return keep.get();
+}
+
+void EventSystem::Reflect(Visitor& v) {
+    v.Field("firstSelectedGameObject", firstSelectedGameObject);
+    v.Field("sendNavigationEvents", sendNavigationEvents);
+    v.Field("pixelDragThreshold", pixelDragThreshold);
 }
 
 } // namespace engine

@@ -23,6 +23,8 @@ public:
     bool sendNavigationEvents = true;
     int pixelDragThreshold = 10;
 
+    void Reflect(Visitor& v) override;
+
     // ---- Selection ----
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* go);

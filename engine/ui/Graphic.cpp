@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Visitor.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +31,12 @@ bool Graphic::IsRaycastHit(Vector2 screenPoint) const {
     const RectTransform* rt = rectTransform();
     if (!rt || !rt->ContainsPoint(screenPoint)) return false;
     return CanvasGroup::AllowsRaycasts(gameObject());
+}
+
+void Graphic::Reflect(Visitor& v) {
+    v.Field("color", color);
+    v.Field("raycastTarget", raycastTarget);
+    v.Field("canvasAlpha", canvasAlpha);
 }
 
 } // namespace engine

@@ -20,6 +20,9 @@ public:
     float canvasAlpha = 1.f;
     void CrossFadeAlpha(float alpha) { canvasAlpha = Clamp01(alpha); }
 
+    // Derived graphics list these through Graphic::Reflect, then their own fields.
+    void Reflect(Visitor& v) override;
+
     // ---- Queries ----
     Canvas* canvas() const; // nearest canvas above (or on) this object
     RectTransform* rectTransform() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Visitor.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 
@@ -132,6 +133,24 @@ void HorizontalOrVerticalLayoutGroup::ArrangeAxis(int axis, const Rect& rect) {
         }
         pos += childSize + spacing;
     }
+}
+
+void RectOffset::Reflect(Visitor& v) {
+    v.Field("left", left);
+    v.Field("right", right);
+    v.Field("top", top);
+    v.Field("bottom", bottom);
+}
+
+void HorizontalOrVerticalLayoutGroup::Reflect(Visitor& v) {
+    v.Field("padding", padding);
+    v.Field("spacing", spacing);
+    v.Field("childAlignment", childAlignment);
+    v.Field("reverseArrangement", reverseArrangement);
+    v.Field("childControlWidth", childControlWidth);
+    v.Field("childControlHeight", childControlHeight);
+    v.Field("childForceExpandWidth", childForceExpandWidth);
+    v.Field("childForceExpandHeight", childForceExpandHeight);
 }
 
 } // namespace engine

@@ -22,6 +22,8 @@ struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
     int horizontal() const { return left + right; }
     int vertical() const { return top + bottom; }
+
+    void Reflect(Visitor& v);
 };
 
 class HorizontalOrVerticalLayoutGroup : public Behaviour {
@@ -35,6 +37,9 @@ public:
     bool childControlHeight = false;
     bool childForceExpandWidth = true;
     bool childForceExpandHeight = true;
+
+    // Horizontal and vertical groups share these fields.
+    void Reflect(Visitor& v) override;
 
     // Arranges the children now.
     void Rebuild();

@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <cmath>
+#include "engine/reflect/Visitor.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,6 +17,18 @@ void Image::SetNativeSize() {
     if (!s || !rt) return;
     rt->anchorMax = rt->anchorMin;
     rt->sizeDelta = s->rect.size();
+}
+
+void Image::Reflect(Visitor& v) {
+    Graphic::Reflect(v);
+    v.Field("sprite", sprite);
+    v.Field("type", type);
+    v.Field("fillMethod", fillMethod);
+    v.Field("fillOrigin", fillOrigin);
+    v.Field("fillClockwise", fillClockwise);
+    v.Field("preserveAspect", preserveAspect);
+    v.Property(
+        "fillAmount", [this] { return fillAmount(); }, [this](float a) { SetFillAmount(a); });
 }
 
 } // namespace engine

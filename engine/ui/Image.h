@@ -21,6 +21,9 @@ public:
     bool fillClockwise = true;
     bool preserveAspect = false;
 
+    // The settings, then fillAmount (through SetFillAmount).
+    void Reflect(Visitor& v) override;
+
     // ---- Fill ----
     // Clamped to 0..1; NaN (0 / 0 upstream) is stored as 0.
     float fillAmount() const { return fillAmount_; }

@@ -1,6 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/Visitor.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
@@ -76,6 +77,19 @@ bool InputField::OnPointerClick(Vector2) {
 void InputField::UpdateLabel() {
     if (Text* t = textComponent.get()) t->text = text_;
     if (Graphic* p = placeholder.get()) p->enabled = text_.empty();
+}
+
+void InputField::Reflect(Visitor& v) {
+    Selectable::Reflect(v);
+    v.Field("textComponent", textComponent);
+    v.Field("placeholder", placeholder);
+    v.Field("characterLimit", characterLimit);
+    v.Field("readOnly", readOnly);
+    v.Field("onValueChanged", onValueChanged);
+    v.Field("onEndEdit", onEndEdit);
+    v.Property(
+        "text", [this] { return text(); },
+        [this](const std::string& t) { SetTextWithoutNotify(t); });
 }
 
 } // namespace engine

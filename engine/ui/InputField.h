@@ -22,6 +22,9 @@ public:
     Event<std::string> onValueChanged;
     Event<std::string> onEndEdit;
 
+    // The settings, then text (set without notifying, after characterLimit).
+    void Reflect(Visitor& v) override;
+
     // ---- Text ----
     const std::string& text() const { return text_; }
     void SetText(std::string text); // cut to characterLimit; notifies on change

@@ -13,6 +13,8 @@ public:
     float preferredWidth = -1.f, preferredHeight = -1.f;
     float flexibleWidth = -1.f, flexibleHeight = -1.f;
 
+    void Reflect(Visitor& v) override;
+
     // The settings along an axis (0 = width, 1 = height), unset ones as 0.
     float min(int axis) const;
     float preferred(int axis) const;

@@ -1,5 +1,6 @@
 #include "engine/ui/RawImage.h"
 
+#include "engine/reflect/Visitor.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 
@@ -11,6 +12,12 @@ void RawImage::SetNativeSize() {
     if (!t || !rt) return;
     rt->anchorMax = rt->anchorMin;
     rt->sizeDelta = {float(t->width()) * uvRect.width, float(t->height()) * uvRect.height};
+}
+
+void RawImage::Reflect(Visitor& v) {
+    Graphic::Reflect(v);
+    v.Field("texture", texture);
+    v.Field("uvRect", uvRect);
 }
 
 } // namespace engine

@@ -13,6 +13,8 @@ public:
     Ref<Texture> texture;
     Rect uvRect{0.f, 0.f, 1.f, 1.f}; // part of the texture shown, normalised
 
+    void Reflect(Visitor& v) override;
+
     // Sizes the RectTransform to the texture's pixel size (no-op without texture or rectangle).
     void SetNativeSize();
 };

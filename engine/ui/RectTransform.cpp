@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Visitor.h"
 
 namespace engine {
 
@@ -82,6 +83,16 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     float parentSize = 0.f;
     if (const RectTransform* p = parentRect()) parentSize = p->rect().size()[axis];
     sizeDelta[axis] = size - (anchorMax[axis] - anchorMin[axis]) * parentSize;
+}
+
+void RectTransform::Reflect(Visitor& v) {
+    v.Field("anchorMin", anchorMin);
+    v.Field("anchorMax", anchorMax);
+    v.Field("pivot", pivot);
+    v.Field("sizeDelta", sizeDelta);
+    v.Property(
+        "anchoredPosition", [this] { return anchoredPosition(); },
+        [this](Vector2 p) { SetAnchoredPosition(p); }, PropertyKind::Derived);
 }
 
 } // namespace engine

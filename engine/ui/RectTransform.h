@@ -68,6 +68,10 @@ public:
     // The parent's RectTransform, if any.
     RectTransform* parentRect() const;
 
+    // The layout settings, then anchoredPosition: a view of the Transform's position, which
+    // scene files may set; dumps and Instantiate keep the Transform's position instead.
+    void Reflect(Visitor& v) override;
+
 private:
     Vector2 ReferencePoint() const;
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Visitor.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -35,6 +36,23 @@ Color Selectable::CurrentTint() const {
                                 : colors.normalColor;
     const float m = colors.colorMultiplier;
     return {Clamp01(c.r * m), Clamp01(c.g * m), Clamp01(c.b * m), Clamp01(c.a * m)};
+}
+
+void ColorBlock::Reflect(Visitor& v) {
+    v.Field("normalColor", normalColor);
+    v.Field("highlightedColor", highlightedColor);
+    v.Field("pressedColor", pressedColor);
+    v.Field("selectedColor", selectedColor);
+    v.Field("disabledColor", disabledColor);
+    v.Field("colorMultiplier", colorMultiplier);
+    v.Field("fadeDuration", fadeDuration);
+}
+
+void Selectable::Reflect(Visitor& v) {
+    v.Field("interactable", interactable);
+    v.Field("targetGraphic", targetGraphic);
+    v.Field("transition", transition);
+    v.Field("colors", colors);
 }
 
 } // namespace engine

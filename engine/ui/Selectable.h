@@ -20,6 +20,8 @@ struct ColorBlock {
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float colorMultiplier = 1.f;
     float fadeDuration = 0.1f;
+
+    void Reflect(Visitor& v);
 };
 
 class Selectable : public Behaviour {
@@ -31,6 +33,9 @@ public:
     Ref<Graphic> targetGraphic; // defaults to a Graphic on the same object at Awake
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
+
+    // Derived widgets list these through Selectable::Reflect, then their own fields.
+    void Reflect(Visitor& v) override;
 
     // ---- State ----
     // `interactable` and every enabled canvas group above allows interaction.

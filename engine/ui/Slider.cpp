@@ -4,6 +4,7 @@
 #include <cmath>
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Visitor.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -81,6 +82,19 @@ void Slider::UpdateVisuals() {
         lo[axis] = hi[axis] = reverse ? 1.f - n : n;
         handle->SetAnchors(lo, hi);
     }
+}
+
+void Slider::Reflect(Visitor& v) {
+    Selectable::Reflect(v);
+    v.Field("minValue", minValue);
+    v.Field("maxValue", maxValue);
+    v.Field("wholeNumbers", wholeNumbers);
+    v.Field("direction", direction);
+    v.Field("fillRect", fillRect);
+    v.Field("handleRect", handleRect);
+    v.Field("onValueChanged", onValueChanged);
+    // The stored value as it stands: reads clamp it to the range, as they do for the original.
+    v.Field("value", value_);
 }
 
 } // namespace engine

@@ -26,6 +26,9 @@ public:
     Ref<RectTransform> handleRect;
     Event<float> onValueChanged;
 
+    // The settings, then the value (read back clamped to the range, as value() reads).
+    void Reflect(Visitor& v) override;
+
     // ---- Value ----
     float value() const { return ClampValue(value_); }
     void SetValue(float v);              // clamps, rounds, notifies on change; NaN is ignored

@@ -19,6 +19,8 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.f;
     bool supportRichText = true;
+
+    void Reflect(Visitor& v) override;
 };
 
 } // namespace engine

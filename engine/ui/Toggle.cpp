@@ -1,6 +1,7 @@
 #include "engine/ui/Toggle.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/Visitor.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -25,6 +26,13 @@ bool Toggle::Click() {
 
 void Toggle::UpdateGraphic() {
     if (Graphic* g = graphic.get()) g->CrossFadeAlpha(isOn_ ? 1.f : 0.f);
+}
+
+void Toggle::Reflect(Visitor& v) {
+    Selectable::Reflect(v);
+    v.Field("graphic", graphic);
+    v.Field("onValueChanged", onValueChanged);
+    v.Field("isOn", isOn_); // the checkmark follows when the toggle is enabled
 }
 
 } // namespace engine

@@ -12,6 +12,9 @@ public:
     Ref<Graphic> graphic; // the checkmark
     Event<bool> onValueChanged;
 
+    // The settings, then isOn.
+    void Reflect(Visitor& v) override;
+
     // ---- Value ----
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on);              // raises onValueChanged when the value changes

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "engine/core/Engine.h"
+#include "engine/reflect/Visitor.h"
 #include "engine/video/VideoWorld.h"
 
 namespace engine {
@@ -15,6 +16,20 @@ constexpr double kEndSlack =
 VideoPlayer::~VideoPlayer() {
     if (worldIndex_ >= 0)
         if (VideoWorld* world = VideoWorld::Find()) world->Unregister(*this);
+}
+
+void VideoPlayer::Reflect(Visitor& v) {
+    v.Field("clip", clip);
+    v.Field("playOnAwake", playOnAwake);
+    v.Field("isLooping", isLooping);
+    v.Field("playbackSpeed", playbackSpeed);
+    v.Field("timeUpdateMode", timeUpdateMode);
+    v.Field("renderMode", renderMode);
+    v.Field("targetCamera", targetCamera);
+    v.Field("targetTexture", targetTexture);
+    v.Field("targetCameraAlpha", targetCameraAlpha);
+    v.Field("loopPointReached", loopPointReached);
+    v.Field("started", started);
 }
 
 void VideoPlayer::Play() {

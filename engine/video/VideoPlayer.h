@@ -41,6 +41,8 @@ public:
     Event<VideoPlayer&> loopPointReached; // the clip reached its end
     Event<VideoPlayer&> started;          // Play() began playback
 
+    void Reflect(Visitor& v) override;
+
     // ---- Playback ----
     void Play(); // ignored while not enabled and active, or without a clip
     void Pause();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "tests/engine/storage/StorageTestSupport.h"
@@ -78,10 +79,18 @@ TEST(PrefStoreDurability, KilledWriterKeepsEveryEndedFrame) {
             RunWriter(path.string(), fds[1]);
         }
         close(fds[1]);
+        // Kill at a random moment once the writer is going (half the rounds), or at a random
+        // moment from its start (the other half, which may land before its first commit). The
+        // first kind does not depend on how fast this machine opens and syncs the file.
+        int reported = 0, frame = 0;
+        if (round % 2 == 0) {
+            pollfd ready{fds[0], POLLIN, 0};
+            if (poll(&ready, 1, 20'000) == 1 && read(fds[0], &frame, sizeof frame) == sizeof frame)
+                reported = frame;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         kill(pid, SIGKILL);
 
-        int reported = 0, frame = 0;
         while (read(fds[0], &frame, sizeof frame) == sizeof frame)
             reported = frame;
         close(fds[0]);
@@ -118,5 +127,5 @@ TEST(PrefStoreDurability, KilledWriterKeepsEveryEndedFrame) {
         ASSERT_EQ(RawQuery(path, "SELECT count(*) FROM prefs"),
                   std::vector<std::string>{std::to_string(model.values.size())});
     }
-    EXPECT_GT(roundsWithFrames, 30); // most kills landed after the writer got going
+    EXPECT_GE(roundsWithFrames, 30); // every other kill lands after the writer got going
 }

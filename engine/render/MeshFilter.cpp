@@ -1,0 +1,11 @@
+#include "engine/render/MeshFilter.h"
+
+#include "engine/reflect/Visitor.h"
+
+namespace engine {
+
+void MeshFilter::Reflect(Visitor& v) {
+    v.Field("sharedMesh", sharedMesh);
+}
+
+} // namespace engine
