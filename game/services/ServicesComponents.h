@@ -1,0 +1,8 @@
+#pragma once
+// Registers the services' component types (and the methods scene-file listeners may call) with
+// a reflection registry. Call once at start-up, before scenes or prefabs using them load.
+namespace engine {
+class Registry;
+}
+
+void RegisterServicesComponents(engine::Registry& registry);
