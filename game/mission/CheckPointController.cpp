@@ -1,0 +1,160 @@
+#include "game/mission/CheckPointController.h"
+
+#include <string>
+#include <typeinfo>
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/reflect/Visitor.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "kits/menu/PopupDialog.h"
+#include "kits/minimap/MinimapMarker.h"
+#include "kits/shooter/Player.h"
+#include "kits/shooter/PlayerCamera.h"
+#include "game/mission/CheckPoint.h"
+#include "game/mission/UIController.h"
+#include "game/mission/myGameManager.h"
+
+engine::Ref<CheckPointController> CheckPointController::instance;
+
+namespace {
+
+// A missing scene reference throws into the engine's fault isolation instead of crashing.
+template <class T> T& Checked(T* object) {
+    if (!object) engine::detail::ThrowNullReference(typeid(T));
+    return *object;
+}
+
+void SetMarker(CheckPoint& checkpoint, bool visible) {
+    if (auto* marker = checkpoint.GetComponent<minimap::MinimapMarker>())
+        marker->SetVisible(visible);
+}
+
+} // namespace
+
+void CheckPointController::Reflect(engine::Visitor& v) {
+    v.Field("captainHostage", captainHostage);
+    v.Field("hardDisk", hardDisk);
+    v.Field("partnerAssets", partnerAssets);
+    v.Field("joystick", joystick);
+    v.Field("player", player);
+    v.Field("checkPtArr", checkPtArr);
+    v.Field("currCheckpoint", currCheckpoint);
+    v.Field("main", main);
+    v.Field("showDist", showDist);
+    v.Field("blockSniperWall", blockSniperWall);
+    v.Field("sniperEnemyCount", sniperEnemyCount);
+    v.Field("practiceEnemyCount", practiceEnemyCount);
+    v.Field("killed", killed);
+    v.Field("prkilled", prkilled);
+}
+
+void CheckPointController::Awake() {
+    // Registered as soon as the scene wakes, so that nothing calling into the chain during the
+    // first frame finds it missing.
+    if (!instance) instance = this;
+}
+
+void CheckPointController::Start() {
+    if (!instance) instance = this;
+    player = &Checked(engine::FindObjectOfType<shooter::Player>()).transform();
+    main = engine::FindObjectOfType<UIController>();
+    Checked(Checked(main.get()).distance_txt.get()).gameObject().SetActive(false);
+
+    // The distance display stays off until the first showNext.
+    const int32_t first = engine::PlayerPrefs::GetInt("PracticeComplete", 0) != 0 ? 3 : 0;
+    currCheckpoint = &CheckPointAt(first).transform();
+    ShowCheckPt(first);
+}
+
+void CheckPointController::Update() {
+    if (!showDist) return;
+    const float distance = engine::Distance(currCheckpoint->position(), player->position());
+    main->distance_txt->text = std::to_string(static_cast<int32_t>(distance)) + " M";
+}
+
+CheckPoint& CheckPointController::CheckPointAt(int32_t number) const {
+    if (number < 0 || size_t(number) >= checkPtArr.size())
+        throw std::out_of_range("checkpoint " + std::to_string(number) + " is not in the chain (" +
+                                std::to_string(checkPtArr.size()) + " checkpoints)");
+    return *checkPtArr[size_t(number)];
+}
+
+// ---- Moving the chain ----
+
+void CheckPointController::showNext(int32_t checkIndex, bool completeObj) {
+    CheckPoint& next = CheckPointAt(checkIndex); // an unknown number changes nothing
+    if (completeObj) Checked(myGameManager::Instance.get()).CompleteObjective(checkIndex - 3);
+    currCheckpoint = &next.transform();
+    ShowDistance(currCheckpoint.get());
+    ShowCheckPt(checkIndex);
+    if (auto* popup = menukit::PopupDialog::Instance.get()) popup->Hide();
+}
+
+void CheckPointController::ShowCheckPt(int32_t c) {
+    CheckPoint& shown = CheckPointAt(c);
+    for (const engine::Ref<CheckPoint>& ref : checkPtArr) {
+        CheckPoint& checkpoint = *ref;
+        SetMarker(checkpoint, false);
+        checkpoint.gameObject().SetActive(false);
+    }
+    shown.gameObject().SetActive(true);
+    SetMarker(shown, true);
+}
+
+// ---- The distance display ----
+
+void CheckPointController::ShowDistance(engine::Transform*) {
+    showDist = true;
+    UIController& menus = *main;
+    Checked(menus.distance_txt.get()).gameObject().SetActive(true);
+    menus.arrowDirection->SetActive(true);
+}
+
+void CheckPointController::HideDistance() {
+    showDist = false;
+    UIController& menus = *main;
+    Checked(menus.distance_txt.get()).gameObject().SetActive(false);
+    menus.arrowDirection->SetActive(false);
+}
+
+// ---- Stage counters ----
+
+void CheckPointController::SniperEnKilled() {
+    killed += 1;
+    if (killed != sniperEnemyCount) return;
+    Checked(blockSniperWall->GetComponent<engine::BoxCollider>()).enabled = false;
+    showNext(6, true);
+}
+
+void CheckPointController::PracticeEnKilled() {
+    prkilled += 1;
+    if (prkilled != practiceEnemyCount) return;
+    // Stored first: however the popup is closed, the next start of the scene is the mission.
+    engine::PlayerPrefs::SetInt("PracticeComplete", 1);
+    menukit::PopupDialog* popup = menukit::PopupDialog::Instance.get();
+    if (!popup) return;
+    popup->Show("Practice", "Training Complete", "OK", "OK",
+                "Well done Zavedo. Your training is complete. Now you will be assigned a very "
+                "important task. Gear up !",
+                [] {
+                    if (auto* dialog = menukit::PopupDialog::Instance.get()) dialog->Hide();
+                    engine::SceneManager::LoadScene(kTrainingCompleteScene);
+                });
+}
+
+// ---- The kit camera's far clip plane ----
+
+void CheckPointController::ReduceFar() {
+    Invoke(&CheckPointController::reduce, kReduceFarDelay);
+}
+
+void CheckPointController::reduce() {
+    SetKitFarClipPlane(kFarPlaneNormal);
+}
+
+void CheckPointController::SetKitFarClipPlane(float distance) {
+    Checked(engine::FindObjectOfType<shooter::PlayerCamera>()).SetFarClipPlane(distance);
+}
