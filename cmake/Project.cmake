@@ -54,7 +54,8 @@ function(game_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     game_warnings(${name})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 600 ENVIRONMENT "FIELDOPS_CONTENT=${PROJECT_SOURCE_DIR}/content")
 endfunction()
 
 # game_bench(NAME SOURCES ... DEPS ...): a Google Benchmark program (not run by ctest).
