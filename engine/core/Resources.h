@@ -28,8 +28,8 @@ public:
         return raw;
     }
     // The asset at `path` if it is a T; otherwise the loaders registered for exactly T are
-    // asked, in order, and the first result is kept. nullptr when there is none (a missing asset is not an
-    // error for the caller to crash on).
+    // asked, in order, and the first result is kept. nullptr when there is none (a missing asset is
+    // not an error for the caller to crash on).
     template <class T> static T* Load(std::string_view path) {
         return dynamic_cast<T*>(
             LoadAs(path, typeid(T), [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }));

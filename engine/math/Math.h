@@ -20,7 +20,7 @@ namespace engine {
 using Vector2 = glm::vec2;
 using Vector3 = glm::vec3;
 using Vector4 = glm::vec4;
-using Quaternion = glm::quat;  // glm stores (x, y, z, w); construct with Quaternion(w, x, y, z)
+using Quaternion = glm::quat; // glm stores (x, y, z, w); construct with Quaternion(w, x, y, z)
 using Matrix4x4 = glm::mat4;
 
 namespace Vec3 {
@@ -43,16 +43,16 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 float Clamp(float value, float min, float max);
 int Clamp(int value, int min, int max);
 float Clamp01(float value);
-float Lerp(float a, float b, float t);           // t clamped to [0, 1]
+float Lerp(float a, float b, float t); // t clamped to [0, 1]
 float LerpUnclamped(float a, float b, float t);
 float InverseLerp(float a, float b, float value); // clamped to [0, 1]; 0 when a == b
 float LerpAngle(float a, float b, float t);       // shortest way round, t clamped
 float MoveTowards(float current, float target, float maxDelta);
 float MoveTowardsAngle(float current, float target, float maxDelta);
-float DeltaAngle(float current, float target);    // in (-180, 180]
-float Repeat(float t, float length);              // t wrapped into [0, length)
+float DeltaAngle(float current, float target); // in (-180, 180]
+float Repeat(float t, float length);           // t wrapped into [0, length)
 float PingPong(float t, float length);
-float Sign(float f);                              // 1 for f >= 0, else -1
+float Sign(float f); // 1 for f >= 0, else -1
 bool Approximately(float a, float b);
 // Critically damped spring towards target; currentVelocity is the caller's state.
 float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
@@ -60,15 +60,15 @@ float SmoothDamp(float current, float target, float& currentVelocity, float smoo
 
 // ---- Vectors -------------------------------------------------------------------------------
 float Dot(const Vector3& a, const Vector3& b);
-Vector3 Cross(const Vector3& a, const Vector3& b);   // Cross(up, forward) == right
+Vector3 Cross(const Vector3& a, const Vector3& b); // Cross(up, forward) == right
 float Magnitude(const Vector3& v);
 float SqrMagnitude(const Vector3& v);
-Vector3 Normalize(const Vector3& v);                 // zero for vectors shorter than 1e-5
+Vector3 Normalize(const Vector3& v); // zero for vectors shorter than 1e-5
 float Distance(const Vector3& a, const Vector3& b);
 float Distance(const Vector2& a, const Vector2& b);
 float Angle(const Vector3& from, const Vector3& to); // unsigned degrees, 0..180
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t);  // t clamped to [0, 1]
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t); // t clamped to [0, 1]
 Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t);
 Vector2 Lerp(const Vector2& a, const Vector2& b, float t);
 Vector3 Slerp(const Vector3& a, const Vector3& b, float t); // direction and length, t clamped
@@ -82,27 +82,27 @@ Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
 Vector3 Reflect(const Vector3& direction, const Vector3& normal);
 Vector3 Scale(const Vector3& a, const Vector3& b);
 Vector3 ClampMagnitude(const Vector3& v, float maxLength);
-bool ApproxEqual(const Vector3& a, const Vector3& b);  // distance below 1e-5
+bool ApproxEqual(const Vector3& a, const Vector3& b); // distance below 1e-5
 
 // ---- Quaternions ---------------------------------------------------------------------------
 Quaternion Identity();
-Quaternion Euler(float x, float y, float z);           // degrees; z, then x, then y
+Quaternion Euler(float x, float y, float z); // degrees; z, then x, then y
 Quaternion Euler(const Vector3& degrees);
-Vector3 EulerAngles(const Quaternion& q);              // each component in [0, 360)
+Vector3 EulerAngles(const Quaternion& q); // each component in [0, 360)
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::up); // identity for zero
 Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 Quaternion Inverse(const Quaternion& q);
 Quaternion Normalize(const Quaternion& q);
 float Dot(const Quaternion& a, const Quaternion& b);
-float Angle(const Quaternion& a, const Quaternion& b);          // degrees, 0..180
-Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);  // t clamped, shortest path
+float Angle(const Quaternion& a, const Quaternion& b);               // degrees, 0..180
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t); // t clamped, shortest path
 Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
-Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);   // normalised lerp, clamped
+Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t); // normalised lerp, clamped
 Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta);
-Vector3 Rotate(const Quaternion& q, const Vector3& v);          // same as q * v
-bool ApproxEqual(const Quaternion& a, const Quaternion& b);     // |dot| > 1 - 1e-6
+Vector3 Rotate(const Quaternion& q, const Vector3& v);      // same as q * v
+bool ApproxEqual(const Quaternion& a, const Quaternion& b); // |dot| > 1 - 1e-6
 
 // Translation * rotation * scale.
 Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
@@ -124,7 +124,7 @@ struct Color {
 
     friend bool operator==(const Color&, const Color&) = default;
 };
-Color Lerp(const Color& a, const Color& b, float t);  // t clamped
+Color Lerp(const Color& a, const Color& b, float t); // t clamped
 bool ApproxEqual(const Color& a, const Color& b);
 
 } // namespace engine

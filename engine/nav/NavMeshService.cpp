@@ -63,14 +63,14 @@ void AddBox(NavMeshGeometry& g, const Matrix4x4& toWorld, const Vector3& center,
 // them, as the physics places and scales them.
 void AddCollider(NavMeshGeometry& g, const Collider& collider, NavArea area) {
     const Transform& t = collider.transform();
-    const ShapeSpec spec = collider.shapeSpec();
-    if (spec.kind == ShapeSpec::Kind::Box) {
-        AddBox(g, t.localToWorldMatrix(), spec.center, glm::abs(spec.size) * 0.5f, area);
+    const ShapeSpec form = collider.shapeSpec();
+    if (form.kind == ShapeSpec::Kind::Box) {
+        AddBox(g, t.localToWorldMatrix(), form.center, glm::abs(form.size) * 0.5f, area);
         return;
     }
     const ColliderShape shape = collider.worldShape();
     Vector3 half{shape.radius, shape.radius, shape.radius};
-    if (spec.kind == ShapeSpec::Kind::Capsule) half[shape.axis] += shape.halfSegment;
+    if (form.kind == ShapeSpec::Kind::Capsule) half[shape.axis] += shape.halfSegment;
     AddBox(g, TRS(shape.position, shape.rotation, Vec3::one), Vec3::zero, half, area);
 }
 

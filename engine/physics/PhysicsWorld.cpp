@@ -56,7 +56,7 @@ struct ColliderProxy : Node {
     bool lastTrigger = false;
     Transform* parent = nullptr;
     glm::mat4 matrix{0.f};
-    ShapeSpec form;  // the collider's own settings, to notice changes
+    ShapeSpec form;      // the collider's own settings, to notice changes
     ColliderShape shape; // scaled sizes; the pose is current for stand-alone colliders
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> object; // stand-alone colliders only

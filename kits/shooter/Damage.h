@@ -15,13 +15,13 @@ enum class DamageSource { Bullet, Explosion, Melee, Fall };
 
 struct DamageInfo {
     float amount = 0.f;
-    engine::Vector3 point{0.f, 0.f, 0.f};      // where it hit, world space
-    engine::Vector3 direction{0.f, 0.f, 1.f};  // travel direction of the shot or blast
-    float distance = 0.f;                      // from the attacker to the hit point
+    engine::Vector3 point{0.f, 0.f, 0.f};     // where it hit, world space
+    engine::Vector3 direction{0.f, 0.f, 1.f}; // travel direction of the shot or blast
+    float distance = 0.f;                     // from the attacker to the hit point
     DamageSource source = DamageSource::Bullet;
-    bool byPlayer = false;                     // fired or thrown by the player
+    bool byPlayer = false; // fired or thrown by the player
     engine::Ref<engine::GameObject> attacker;
-    engine::Collider* collider = nullptr;      // the collider that was hit (this frame only)
+    engine::Collider* collider = nullptr; // the collider that was hit (this frame only)
 };
 
 class Damageable {

@@ -58,7 +58,7 @@ struct WebRequestsTest : ::testing::Test {
             std::this_thread::sleep_for(1ms);
     }
     void TearDown() override {
-        engineHolder.reset();  // closes the engine's connections before the server stops
+        engineHolder.reset(); // closes the engine's connections before the server stops
         server.stop();
         thread.join();
     }
