@@ -10,7 +10,9 @@
 
 using namespace engine;
 
-namespace {
+// Not in an anonymous namespace: there GCC can prove no class derives from Spinner and turns the
+// reference loop's virtual calls into inlined increments.
+namespace corebench {
 struct Spinner : Behaviour {
     int ticks = 0;
     void Tick() { ++ticks; }
@@ -21,6 +23,11 @@ protected:
 };
 
 struct Idle : Behaviour {};
+} // namespace corebench
+
+namespace {
+using corebench::Idle;
+using corebench::Spinner;
 
 std::vector<Spinner*> MakeSpinners(int n) {
     std::vector<Spinner*> out;
