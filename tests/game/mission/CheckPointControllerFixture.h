@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "game/GameComponents.h"
 #include "engine/anim/AnimRegistration.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -85,20 +86,7 @@ struct ChainOptions {
 
 // Every component type the scene's pieces copy or read from files.
 inline void RegisterAll() {
-    engine::Registry& r = engine::Registry::Global();
-    engine::RegisterRenderComponents(r);
-    engine::RegisterAudioComponents(r);
-    engine::RegisterUiComponents(r);
-    engine::RegisterAnimComponents(r);
-    engine::RegisterPhysicsComponents(r);
-    engine::RegisterNavComponents(r);
-    shooter::RegisterShooterPlayerComponents(r);
-    shooter::RegisterShooterNpcComponents(r);
-    menukit::RegisterMenuComponents(r);
-    RegisterMissionHubComponents(r);
-    RegisterFadeAndMenuComponents(r);
-    RegisterHudComponents(r);
-    RegisterCheckpointComponents(r);
+    RegisterGameComponents(engine::Registry::Global());
 }
 
 inline engine::Text* AddText(GameObject& parent, const std::string& name) {

@@ -5,6 +5,7 @@
 // Preferences are written before the manager wakes; Step() once runs the first frame.
 #include <string>
 #include <vector>
+#include "game/GameComponents.h"
 #include "engine/anim/AnimRegistration.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/core/Engine.h"
@@ -37,17 +38,7 @@ using engine::GameObject;
 using engine::Vector3;
 
 inline void RegisterAll() {
-    engine::Registry& r = engine::Registry::Global();
-    // The engine's own libraries one by one (the game links them, not the umbrella).
-    engine::RegisterRenderComponents(r);
-    engine::RegisterAudioComponents(r);
-    engine::RegisterUiComponents(r);
-    engine::RegisterAnimComponents(r);
-    engine::RegisterPhysicsComponents(r);
-    engine::RegisterNavComponents(r);
-    shooter::RegisterShooterPlayerComponents(r);
-    shooter::RegisterShooterNpcComponents(r);
-    RegisterMissionHubComponents(r);
+    RegisterGameComponents(engine::Registry::Global());
 }
 
 inline shooter::Weapon Gun(std::string name) {

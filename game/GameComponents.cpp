@@ -1,0 +1,50 @@
+#include "game/GameComponents.h"
+
+#include "engine/all/EngineComponents.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/sceneio/SceneFiles.h"
+#include "kits/camera/CameraRigComponents.h"
+#include "kits/effects/VisionEffectComponents.h"
+#include "kits/menu/MenuComponents.h"
+#include "kits/minimap/MinimapComponents.h"
+#include "kits/shooter/NpcComponents.h"
+#include "kits/shooter/PlayerComponents.h"
+#include "kits/touch/TouchKitComponents.h"
+#include "game/hud/HudComponents.h"
+#include "game/mission/CheckpointComponents.h"
+#include "game/mission/InGameMenuComponents.h"
+#include "game/mission/MissionHubComponents.h"
+#include "game/mission/SecurityMachineComponents.h"
+#include "game/services/ServicesComponents.h"
+#include "game/world/ObjectiveAndDifficultyComponents.h"
+
+void RegisterGameComponents(engine::Registry& registry) {
+    engine::RegisterEngineComponents(registry);
+
+    // The kits, below the game.
+    menukit::RegisterMenuComponents(registry);
+    shooter::RegisterShooterPlayerComponents(registry);
+    shooter::RegisterShooterNpcComponents(registry);
+    touchkit::RegisterTouchKitComponents(registry);
+    camerarig::RegisterCameraRigComponents(registry);
+    minimap::RegisterMinimapComponents(registry);
+    visionfx::RegisterVisionEffectComponents(registry);
+
+    // The game's own subsystems.
+    RegisterServicesComponents(registry);
+    RegisterHudComponents(registry);
+    RegisterFadeAndMenuComponents(registry);
+    RegisterMissionHubComponents(registry);
+    RegisterObjectiveAndDifficultyComponents(registry);
+    RegisterCheckpointComponents(registry);
+    RegisterSecurityMachineComponents(registry);
+}
+
+void RegisterGameAssetLoaders() {
+    engine::AnimatorController::RegisterLoader();
+    engine::AnimationClip::RegisterLoader();
+    engine::RegisterRenderAssetLoaders();
+    engine::SceneFiles::RegisterPrefabLoader();
+}
