@@ -1,8 +1,12 @@
 #include "game/GameComponents.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/all/EngineComponents.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/sceneio/SceneFiles.h"
 #include "kits/camera/CameraRigComponents.h"
@@ -47,4 +51,12 @@ void RegisterGameAssetLoaders() {
     engine::AnimationClip::RegisterLoader();
     engine::RegisterRenderAssetLoaders();
     engine::SceneFiles::RegisterPrefabLoader();
+}
+
+void RegisterGameScenes() {
+    const std::vector<std::string> scenes = {"Boot", "MainMenu", "LoadingScreen", "Mission"};
+    engine::SceneManager::SetBuildList(scenes);
+    for (const std::string& name : scenes)
+        engine::SceneManager::RegisterBuilder(
+            name, [file = "scenes/" + name] { engine::SceneFiles::BuildInto(file); });
 }

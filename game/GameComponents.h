@@ -5,9 +5,10 @@
 //   RegisterGameComponents(engine::Registry::Global()); // once per process, before any load
 //   engine::Engine engine;
 //   RegisterGameAssetLoaders();                          // once per engine
-//   engine::SceneFiles::LoadScene("scenes/Mission");
+//   RegisterGameScenes();                                // the build list, from scene files
+//   engine::SceneManager::LoadScene(0);                  // the boot scene
 //
-// Sections: component types · asset loaders.
+// Sections: component types · asset loaders · scenes.
 #include "engine/reflect/Registry.h"
 
 // ---- Component types ----
@@ -20,3 +21,9 @@ void RegisterGameComponents(engine::Registry& registry);
 // animator controllers and animation clips (anim/*.json), pictures (*.png, *.jpg) and prefabs
 // (prefabs/*.json). Call once per engine, before its first scene loads.
 void RegisterGameAssetLoaders();
+
+// ---- Scenes ----
+// The game's build list (0 "Boot", 1 "MainMenu", 2 "LoadingScreen", 3 "Mission") on the current
+// engine, each scene built from <contentRoot>/scenes/<name>.json when it loads. A scene whose
+// file is missing or broken does not load (one error line), and the scene before it stays.
+void RegisterGameScenes();

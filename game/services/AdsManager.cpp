@@ -131,7 +131,11 @@ void AdsManager::RewardedVideoRewarded(const adnet::Placement& placement) {
             given = true;
         }
         if (toPerform) {
-            toPerform();
+            // Each requested reward pays out once: a later video (one shown without a
+            // callback, say) must not run this action again.
+            std::function<void()> action = std::move(toPerform);
+            toPerform = nullptr;
+            action();
             given = true;
         }
         if (!given) engine::Debug::Log("Reward not given");

@@ -13,9 +13,10 @@
 // The first facade created becomes `Instance` and is kept across scene loads; a facade created
 // while another lives (the boot scene loaded again) destroys its own object.
 //
-// A reward callback runs once for each rewarded video that pays out, on the main thread at the
-// start of a later frame; a video closed early never pays out. A callback stays pending until
-// the next ShowRewardedAd(callBack) replaces it, so capture Refs, not raw pointers.
+// A reward callback runs at most once: when the next rewarded video pays out, on the main thread
+// at the start of a later frame; it is then cleared. A video closed early never pays out, and
+// its callback stays pending until it runs or the next ShowRewardedAd(callBack) replaces it, so
+// capture Refs, not raw pointers.
 //
 // Sections: the instance · scene settings · analytics · rewarded videos · banners and
 // offerwall · loading overlay · scenes.
@@ -43,7 +44,8 @@ public:
     engine::Ref<engine::GameObject> LoaderObj;      // the overlay clone shown, if any
     // Receives the placement whenever a rewarded video pays out (before `toPerform`).
     engine::Event<const adnet::Placement&> onRewardedVideoCallBack;
-    // The pending reward action: the callback of the latest ShowRewardedAd(callBack).
+    // The pending reward action: the callback of the latest ShowRewardedAd(callBack), until it
+    // has run.
     std::function<void()> toPerform;
 
     // ---- Analytics ----

@@ -35,26 +35,13 @@
 #include "game/hud/StatusBar.h"
 #include "game/mission/UIController.h"
 #include "game/mission/myGameManager.h"
+#include "tests/game/GameContent.h"
 
 using engine::GameObject;
 
 namespace {
 
 constexpr int kMissionIndex = 3;
-
-// The repository's content folder: FIELDOPS_CONTENT when set, else the nearest folder above the
-// working directory (ctest runs in the build tree) that holds content/scenes/Mission.json.
-std::string FindContentRoot() {
-    namespace fs = std::filesystem;
-    if (const char* env = std::getenv("FIELDOPS_CONTENT"); env && *env) return env;
-    std::error_code ec;
-    for (fs::path dir = fs::current_path(ec); !dir.empty(); dir = dir.parent_path()) {
-        if (fs::is_regular_file(dir / "content" / "scenes" / "Mission.json", ec))
-            return (dir / "content").string();
-        if (dir == dir.root_path()) break;
-    }
-    return {};
-}
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
@@ -67,7 +54,7 @@ class MissionScene : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameComponents(engine::Registry::Global());
-        const std::string content = FindContentRoot();
+        const std::string content = gamecontent::FindContentRoot();
         ASSERT_FALSE(content.empty())
             << "no content/scenes/Mission.json above " << std::filesystem::current_path();
         engine::Resources::SetContentRoot(content);

@@ -7,6 +7,7 @@
 #include <vector>
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
@@ -99,8 +100,25 @@ TEST(AdsManager, ASecondFacadeRemovesItselfAndTheFirstOneStaysInCharge) {
 
 TEST(AdsManager, StartInitialisesTheAdNetworkAndAnalyticsAndLoadsATopBannerASecondLater) {
     AdsFixture f;
+    // Settings the facade must overwrite, and a look at both SDKs when the log line is written.
+    Analytics::Instance().SetAnalyticsCollectionEnabled(false);
+    Analytics::Instance().SetMinimumSessionDuration(std::chrono::seconds(1));
+    bool adsReadyAtLine = false;
+    size_t propertiesAtLine = 99, eventsAtLine = 99;
+    f.engine.log().onEntry = [&](const LogEntry& entry) {
+        if (entry.message != "Enabling data collection.") return;
+        adsReadyAtLine = AdNetwork::Instance().IsInitialised(adnet::AdUnit::RewardedVideo);
+        propertiesAtLine = Analytics::Instance().userProperties().size();
+        eventsAtLine = Analytics::Instance().events().size();
+    };
     AdsManager* facade = f.Boot();
     ASSERT_NE(facade, nullptr);
+    EXPECT_EQ(f.engine.log().Count("Enabling data collection."), 1u);
+    EXPECT_TRUE(adsReadyAtLine) << "the ad network is initialised first";
+    EXPECT_EQ(propertiesAtLine, 0u) << "the line comes before the analytics settings";
+    EXPECT_EQ(eventsAtLine, 0u);
+    ASSERT_FALSE(f.Calls("").empty());
+    EXPECT_EQ(f.Calls("")[0].rfind("Init(" + facade->AppKey + ",", 0), 0u) << f.Calls("")[0];
 
     EXPECT_EQ(f.ads().appKey(), facade->AppKey);
     EXPECT_FALSE(facade->AppKey.empty());
@@ -111,7 +129,8 @@ TEST(AdsManager, StartInitialisesTheAdNetworkAndAnalyticsAndLoadsATopBannerASeco
     EXPECT_EQ(stats.userProperties().at(analytics::kUserPropertySignUpMethod), "Google");
     EXPECT_EQ(stats.minimumSessionDuration(), std::chrono::seconds(10));
     EXPECT_EQ(stats.sessionTimeoutDuration(), std::chrono::minutes(30));
-    EXPECT_EQ(stats.EventNames(), std::vector<std::string>{analytics::kEventLogin});
+    EXPECT_EQ(stats.EventNames(), std::vector<std::string>{analytics::kEventLogin})
+        << "collection is enabled before the login event";
 
     EXPECT_TRUE(f.Calls("LoadBanner").empty());
     f.engine.RunFor(0.9);
@@ -145,6 +164,34 @@ TEST(AdsManager, SetEventPassesNamesUnchangedToAnalyticsInOrder) {
     ASSERT_EQ(events[4].parameters.size(), 1u);
     EXPECT_EQ(events[4].parameters[0].name, "enemies");
     EXPECT_EQ(events[4].parameters[0].value, 12);
+}
+
+TEST(AdsManager, EveryEventTheGameSendsPassesTheAnalyticsNameRules) {
+    AdsFixture f;
+    AdsManager* facade = f.Boot();
+    ASSERT_NE(facade, nullptr);
+    const std::vector<std::string> names = {"rateus_clicked",
+                                            "privacy_clicked",
+                                            "options_clicked",
+                                            "game_exit_clicked",
+                                            "tutorial_started",
+                                            "mission_started",
+                                            "loaded_game_played",
+                                            "game_complete",
+                                            "game_paused",
+                                            "game_saved",
+                                            "home_btn_clicked",
+                                            "game_failed",
+                                            "restart_game",
+                                            "next_mission_clicked",
+                                            "objective_num_0_completed",
+                                            "objective_num_2147483647_completed"};
+    for (const std::string& name : names)
+        facade->SetEvent(name);
+    EXPECT_EQ(Analytics::Instance().droppedEventCount(), 0u);
+    std::vector<std::string> expected{analytics::kEventLogin};
+    expected.insert(expected.end(), names.begin(), names.end());
+    EXPECT_EQ(Analytics::Instance().EventNames(), expected);
 }
 
 TEST(AdsManager, ACompletedVideoRunsItsCallbackOnceAndAnAbandonedOneNever) {
@@ -213,7 +260,7 @@ TEST(AdsManager, ARewardWithoutReceiverOrWithAFailingOneLogsRewardNotGiven) {
     EXPECT_FALSE(f.engine.log().Contains("Exception in onRewardedVideoRewarded"));
 }
 
-TEST(AdsManager, ShowingWithoutCallbackNeedsAReadyVideoAndKeepsThePendingAction) {
+TEST(AdsManager, ARewardActionPaysOutOnceAndAShowWithoutCallbackNeedsAReadyVideo) {
     AdsFixture f;
     AdsManager* facade = f.Boot();
     ASSERT_NE(facade, nullptr);
@@ -221,26 +268,36 @@ TEST(AdsManager, ShowingWithoutCallbackNeedsAReadyVideoAndKeepsThePendingAction)
     facade->ShowRewardedAd([&rewards] { ++rewards; });
     f.WatchVideo();
     ASSERT_EQ(rewards, 1);
+    EXPECT_FALSE(facade->toPerform) << "spent once it has run";
+
+    // A later video shown without a callback pays nobody: the old action does not run again.
+    facade->ShowRewardedAd();
+    f.WatchVideo();
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(f.engine.log().Count("Reward not given"), 1u);
 
     f.ads().config().rewardedAvailable = false;
     EXPECT_FALSE(AdsManager::HasRewardedVideo());
     facade->ShowRewardedAd();
-    EXPECT_EQ(f.Calls("ShowRewardedVideo").size(), 1u) << "not asked without a video";
+    EXPECT_EQ(f.Calls("ShowRewardedVideo").size(), 2u) << "not asked without a video";
 
     // With a callback the show is asked for anyway; it fails and nothing is paid.
     int late = 0;
     facade->ShowRewardedAd([&late] { ++late; });
-    EXPECT_EQ(f.Calls("ShowRewardedVideo").size(), 2u);
+    EXPECT_EQ(f.Calls("ShowRewardedVideo").size(), 3u);
     f.engine.RunFor(5.0);
     EXPECT_EQ(late, 0);
-    ASSERT_TRUE(facade->toPerform) << "the pending action stays until replaced";
+    ASSERT_TRUE(facade->toPerform) << "an action not yet paid stays pending";
 
-    // The plain show of a ready video pays the pending action.
+    // The plain show of a ready video pays the pending action, once.
     f.ads().config().rewardedAvailable = true;
+    facade->ShowRewardedAd();
+    f.WatchVideo();
     facade->ShowRewardedAd();
     f.WatchVideo();
     EXPECT_EQ(late, 1);
     EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(f.engine.log().Count("Reward not given"), 2u);
 }
 
 TEST(AdsManager, HandlersAreRegisteredOncePerEnablingAndRemovedWhenDisabled) {

@@ -1,0 +1,64 @@
+// The boot scene file content/scenes/Boot.json, loaded as the game starts: build index 0 of the
+// game's build list, every component type registered, headless.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "kits/menu/ConfigStore.h"
+#include "sdks/ads/AdNetwork.h"
+#include "sdks/analytics/Analytics.h"
+#include "game/services/AdsManager.h"
+#include "tests/game/GameContent.h"
+
+using engine::GameObject;
+using engine::SceneManager;
+
+TEST(BootScene, StartsTheServicesKeepsThemAndOpensTheMainMenuSixSecondsLater) {
+    engine::Engine engine;
+    ASSERT_TRUE(gamecontent::UseGameContent());
+    // A menu with a canvas, so that the loading overlay has somewhere to go.
+    SceneManager::RegisterBuilder(
+        "MainMenu", [] { GameObject::Create("MenuCanvas")->AddComponent<engine::Canvas>(); });
+
+    SceneManager::LoadScene(0);
+    engine.Step();
+    ASSERT_EQ(SceneManager::GetActiveScene(), (engine::SceneInfo{"Boot", 0}));
+    engine::Ref<AdsManager> facade = AdsManager::Instance;
+    engine::Ref<menukit::ConfigStore> store = menukit::ConfigStore::Instance;
+    ASSERT_NE(facade, nullptr);
+    ASSERT_NE(store, nullptr);
+    const double created = engine::Time::time();
+    engine.Step();
+    EXPECT_EQ(adnet::AdNetwork::Instance().appKey(), facade->AppKey);
+    EXPECT_EQ(analytics::Analytics::Instance().EventNames(),
+              std::vector<std::string>{analytics::kEventLogin});
+    EXPECT_EQ(engine.log().Count("Enabling data collection."), 1u);
+    ASSERT_NE(facade->AdLoader, nullptr);
+    EXPECT_FALSE(facade->AdLoader->activeSelf()) << "the overlay template waits switched off";
+
+    ASSERT_TRUE(
+        engine.RunUntil([] { return SceneManager::GetActiveScene().buildIndex == 1; }, 10.0));
+    EXPECT_NEAR(engine::Time::time() - created, 6.0, 0.05);
+    EXPECT_TRUE(adnet::AdNetwork::Instance().banner().visible) << "the top banner is up";
+    EXPECT_EQ(AdsManager::Instance, facade) << "the facade lives on in the menu";
+    EXPECT_EQ(menukit::ConfigStore::Instance, store);
+
+    facade->ShowAdLoader();
+    ASSERT_NE(facade->LoaderObj, nullptr);
+    EXPECT_EQ(facade->LoaderObj->transform().parent(),
+              &GameObject::Find("MenuCanvas")->transform());
+    EXPECT_TRUE(facade->LoaderObj->activeInHierarchy());
+
+    // The boot scene again (a restart through index 0): its copies go, the first ones stay.
+    SceneManager::LoadScene(0);
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(AdsManager::Instance, facade);
+    EXPECT_EQ(menukit::ConfigStore::Instance, store);
+    EXPECT_EQ(engine::FindObjectsOfType<AdsManager>(true).size(), 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<menukit::ConfigStore>(true).size(), 1u);
+    EXPECT_TRUE(engine.log().Errors().empty());
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The game's own content for tests: the repository's content folder, and an engine set up the
+// way the game runs (every component type registered, the asset loaders, the build list built
+// from the scene files).
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include "engine/core/Resources.h"
+#include "engine/reflect/Registry.h"
+#include "game/GameComponents.h"
+
+namespace gamecontent {
+
+// The repository's content folder: FIELDOPS_CONTENT when set, else the nearest folder above the
+// working directory (ctest runs in the build tree) that holds content/scenes/Mission.json. Empty
+// when there is none.
+inline std::string FindContentRoot() {
+    namespace fs = std::filesystem;
+    if (const char* env = std::getenv("FIELDOPS_CONTENT"); env && *env) return env;
+    std::error_code ec;
+    for (fs::path dir = fs::current_path(ec); !dir.empty(); dir = dir.parent_path()) {
+        if (fs::is_regular_file(dir / "content" / "scenes" / "Mission.json", ec))
+            return (dir / "content").string();
+        if (dir == dir.root_path()) break;
+    }
+    return {};
+}
+
+// Sets up the current engine to load the game's scenes from their files; false when the content
+// folder is not found.
+inline bool UseGameContent() {
+    RegisterGameComponents(engine::Registry::Global());
+    const std::string content = FindContentRoot();
+    if (content.empty()) return false;
+    engine::Resources::SetContentRoot(content);
+    RegisterGameAssetLoaders();
+    RegisterGameScenes();
+    return true;
+}
+
+} // namespace gamecontent
