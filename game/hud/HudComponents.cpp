@@ -2,6 +2,8 @@
 
 #include "engine/reflect/Registry.h"
 #include "game/hud/EventNamee.h"
+#include "game/hud/MyAISaver.h"
+#include "game/hud/ObjectsSaver.h"
 #include "game/hud/StatusBar.h"
 
 void RegisterHudComponents(engine::Registry& registry) {
@@ -25,4 +27,8 @@ void RegisterHudComponents(engine::Registry& registry) {
         .Method("UpdateEnemys", &StatusBar::UpdateEnemys)
         .Method("UpdateHealth", &StatusBar::UpdateHealth)
         .Method("UpdateStamina", &StatusBar::UpdateStamina);
+    registry.Add<MyAISaver>("MyAISaver").Method("OnLoadAIData", &MyAISaver::OnLoadAIData);
+    registry.Add<ObjectsSaver>("ObjectsSaver")
+        .Method("DestroyHook", &ObjectsSaver::DestroyHook)
+        .Method("OnLoadObjectData", &ObjectsSaver::OnLoadObjectData);
 }

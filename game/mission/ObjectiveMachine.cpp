@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/Visitor.h"
 #include "engine/render/Sprite.h"
+#include "game/hud/ObjectsSaver.h"
 #include "game/mission/ObjectData.h"
 #include "game/mission/myGameManager.h"
 
@@ -155,17 +156,11 @@ void ObjectiveMachine::FinishMachine() {
     manager.UnRegisterThisMachine(this);
     gameObject().SetActive(false);
     enabled = false;
+    ReportDone();
 }
 
-// The machine's saver keeps its saved-game record in the manager under the saver's key, with
-// this object as `obj`. Marking that record done is what the saver's destroy hook does: a later
-// save then stores the machine as unlocked. A record without key is never marked.
+// Every finished machine, door or not, tells the saver on its object, so that a later save
+// records it as unlocked and a loaded game restores it finished.
 void ObjectiveMachine::ReportDone() {
-    myGameManager& manager = Manager();
-    for (const ObjectData& record : manager.objData) {
-        if (record.obj != &gameObject()) continue;
-        if (record.key.empty()) return;
-        manager.UpdateObjData(ObjectData{record.key, true, &gameObject()});
-        return;
-    }
+    if (auto* saver = GetComponent<ObjectsSaver>()) saver->DestroyHook();
 }

@@ -14,9 +14,10 @@
 //   second (scaled time); when the first leaf is within 0.01 of its target the leaves vanish,
 //   `objectsToUnActive` are switched off, the player is back in first person, objective
 //   `objectiveIndex` is completed (`isObjectiveMachine`), spawn area `spawnerIndex` wakes
-//   (`isSpawnEnemy`), the machine's saved-game record is marked done and the component stops;
-// - any other machine does the same at once, without spawn area and saved-game report, and
-//   switches its own object off.
+//   (`isSpawnEnemy`), the machine's saver (ObjectsSaver on this object) is told and the
+//   component stops;
+// - any other machine does the same at once, without spawn area, and switches its own object
+//   off; its saver is told as well, so a loaded game finds it unlocked either way.
 //
 // Objective numbers follow the manager's numbering (n names list position n - 1).
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "game/mission/myGameManager.h"
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
@@ -286,6 +288,30 @@ void myGameManager::EnableFirstPerson() {
 
 void myGameManager::RegisterAIData(const MyAIData& item) {
     aiData.push_back(item);
+    aiOwners_.emplace_back();
+}
+
+namespace {
+std::string ObjectName(const engine::GameObject* object) {
+    return object ? "'" + object->name + "'" : std::string("an unknown object");
+}
+} // namespace
+
+void myGameManager::RegisterAIData(const MyAIData& item, engine::GameObject& owner) {
+    if (item.key.empty()) {
+        engine::Debug::LogError("MyAISaver on " + ObjectName(&owner) +
+                                " has an empty key; its record is saved under the bare suffix");
+    } else {
+        for (size_t i = 0; i < aiData.size(); ++i) {
+            if (aiData[i].key != item.key) continue;
+            engine::Debug::LogError("MyAISaver key \"" + item.key + "\" on " + ObjectName(&owner) +
+                                    " is already used by " + ObjectName(aiOwners_[i].get()) +
+                                    "; both share the first record");
+            break;
+        }
+    }
+    aiData.push_back(item);
+    aiOwners_.emplace_back(&owner);
 }
 
 void myGameManager::UpdateAIData(const MyAIData& item) {
@@ -297,6 +323,18 @@ void myGameManager::UpdateAIData(const MyAIData& item) {
 }
 
 void myGameManager::RegisterObjectsData(const ObjectData& item) {
+    if (item.key.empty()) {
+        engine::Debug::LogError("ObjectsSaver on " + ObjectName(item.obj.get()) +
+                                " has an empty key; its record is saved under the bare suffix");
+    } else {
+        for (const ObjectData& record : objData) {
+            if (record.key != item.key) continue;
+            engine::Debug::LogError("ObjectsSaver key \"" + item.key + "\" on " +
+                                    ObjectName(item.obj.get()) + " is already used by " +
+                                    ObjectName(record.obj.get()) + "; both share the first record");
+            break;
+        }
+    }
     objData.push_back(item);
 }
 
@@ -308,23 +346,39 @@ void myGameManager::UpdateObjData(const ObjectData& item) {
     }
 }
 
+// Records sharing a key share the first one (UpdateAIData / UpdateObjData only ever change the
+// first), so each key is written once, from its first record: a later, never-updated duplicate
+// would otherwise overwrite the first one's flag within the same save.
 void myGameManager::SaveMyAIDataToPrefs() {
     const std::string slot = std::to_string(PlayerPrefs::GetInt("saveSlot", 0));
+    std::unordered_set<std::string_view> written;
+    written.reserve(aiData.size() + objData.size());
     int32_t killed = 0;
+    std::string key;
     for (const MyAIData& record : aiData) {
+        if (!written.insert(record.key).second) continue;
+        key.assign(record.key).append("_dead").append(slot);
         if (!record.dead) {
-            PlayerPrefs::SetInt(record.key + "_dead" + slot, 0);
+            PlayerPrefs::SetInt(key, 0);
             continue;
         }
         ++killed;
-        PlayerPrefs::SetInt(record.key + "_dead" + slot, 1);
-        PlayerPrefs::SetFloat(record.key + "_position.x" + slot, record.position.x);
-        PlayerPrefs::SetFloat(record.key + "_position.y" + slot, record.position.y);
-        PlayerPrefs::SetFloat(record.key + "_position.z" + slot, record.position.z);
+        PlayerPrefs::SetInt(key, 1);
+        const size_t stem = record.key.size();
+        key.resize(stem);
+        key.append("_position.x").append(slot);
+        PlayerPrefs::SetFloat(key, record.position.x);
+        key[stem + 10] = 'y';
+        PlayerPrefs::SetFloat(key, record.position.y);
+        key[stem + 10] = 'z';
+        PlayerPrefs::SetFloat(key, record.position.z);
     }
     PlayerPrefs::SetInt("totalenemieskilled" + slot, killed);
-    for (const ObjectData& record : objData)
+    written.clear();
+    for (const ObjectData& record : objData) {
+        if (!written.insert(record.key).second) continue;
         PlayerPrefs::SetInt(record.key + "_destroy" + slot, record.destroy ? 1 : 0);
+    }
     for (const GameObjective& objective : objectives)
         PlayerPrefs::SetInt("game_objective_" + std::to_string(objective.index) + "_" + slot,
                             objective.status ? 1 : 0);

@@ -136,13 +136,17 @@ public:
     void UnLockTheSecurity();
 
     // ---- Saved-game records ----
-    // Called by the NPC and object savers as their objects start, die or change.
-    void RegisterAIData(const MyAIData& item); // appends, no key check
-    void UpdateAIData(const MyAIData& item);   // copies into the first record with item's key
+    // Called by the NPC and object savers as their objects start, die or change. Registering
+    // appends. A key used by an earlier record, or an empty key, is logged as an error naming the
+    // key and the objects (the saver's `owner`, and the earlier record's); the records sharing a
+    // key share the first one, which is the one a save writes.
+    void RegisterAIData(const MyAIData& item);
+    void RegisterAIData(const MyAIData& item, engine::GameObject& owner);
+    void UpdateAIData(const MyAIData& item); // copies into the first record with item's key
     void RegisterObjectsData(const ObjectData& item);
     void UpdateObjData(const ObjectData& item);
     // Writes every NPC record, the kill count, every object record and every objective flag
-    // into the slot stored under "saveSlot". Called by the save panel.
+    // into the slot stored under "saveSlot", each key once. Called by the save panel.
     void SaveMyAIDataToPrefs();
 
 protected:
@@ -155,6 +159,8 @@ private:
     EnemySpawnersController& SpawnerAt(int32_t index);
     void StartMission(int32_t mission);
     static void SendEvent(const std::string& name);
+
+    std::vector<engine::Ref<engine::GameObject>> aiOwners_; // object of each aiData record
 };
 
 template <class T>

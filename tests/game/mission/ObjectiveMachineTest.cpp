@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
 #include "engine/reflect/Registry.h"
+#include "game/hud/ObjectsSaver.h"
 #include "game/mission/ObjectData.h"
 #include "game/mission/SecurityMachineComponents.h"
 #include "tests/game/mission/ObjectiveMachineFixture.h"
@@ -198,8 +199,8 @@ TEST(ObjectiveMachine, DoorMachineCompletesItsObjectiveWhenTheFirstLeafArrives) 
     settings.objectiveIndex = 1;
     settings.speed = 2.f;
     ObjectiveMachine* m = s.AddMachine("DoorMachine", kMachineA, settings);
-    // The machine's saver registered its record when it started.
-    s.manager->RegisterObjectsData({"door_1", false, &m->gameObject()});
+    // The machine's saver registers its record when it starts.
+    m->gameObject().AddComponent<ObjectsSaver>()->key = "door_1";
     s.WalkInto(*m);
 
     s.HoldFor(16); // the bar is full
