@@ -16,6 +16,7 @@
 #include "kits/shooter/NpcComponents.h"
 #include "kits/shooter/PlayerComponents.h"
 #include "kits/touch/TouchKitComponents.h"
+#include "game/frontend/FrontendComponents.h"
 #include "game/hud/HudComponents.h"
 #include "game/mission/CheckpointComponents.h"
 #include "game/mission/InGameMenuComponents.h"
@@ -44,6 +45,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterObjectiveAndDifficultyComponents(registry);
     RegisterCheckpointComponents(registry);
     RegisterSecurityMachineComponents(registry);
+    RegisterFrontendComponents(registry);
 }
 
 void RegisterGameAssetLoaders() {

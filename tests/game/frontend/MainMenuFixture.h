@@ -1,0 +1,130 @@
+#pragma once
+// The main menu scene file content/scenes/MainMenu.json, loaded the way the game loads it (build
+// index 1, every component type of the game registered), run headless, with the two sounds of
+// the menu as clips so that the null audio backend counts what would be heard.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioWorld.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/Registry.h"
+#include "engine/sceneio/SceneFiles.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/GameComponents.h"
+
+namespace menutest {
+
+// The repository's content folder: FIELDOPS_CONTENT when set, else the nearest folder above the
+// working directory that holds content/scenes/MainMenu.json.
+inline std::string FindContentRoot() {
+    namespace fs = std::filesystem;
+    if (const char* env = std::getenv("FIELDOPS_CONTENT"); env && *env) return env;
+    std::error_code ec;
+    for (fs::path dir = fs::current_path(ec); !dir.empty(); dir = dir.parent_path()) {
+        if (fs::is_regular_file(dir / "content" / "scenes" / "MainMenu.json", ec))
+            return (dir / "content").string();
+        if (dir == dir.root_path()) break;
+    }
+    return {};
+}
+
+inline std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines)
+        all += "\n  " + line;
+    return all;
+}
+
+class MainMenuScene : public ::testing::Test {
+protected:
+    static constexpr int kMenuIndex = 1;
+
+    void SetUp() override {
+        RegisterGameComponents(engine::Registry::Global());
+        const std::string content = FindContentRoot();
+        ASSERT_FALSE(content.empty())
+            << "no content/scenes/MainMenu.json above " << std::filesystem::current_path();
+        engine::Resources::SetContentRoot(content);
+        RegisterGameAssetLoaders();
+        engine::Resources::Add("sounds/Click", engine::AudioClip::Create("Click", 0.1f));
+        engine::Resources::Add("sounds/BG", engine::AudioClip::Create("BG", 30.f));
+        engine::SceneManager::SetBuildList({"Boot", "MainMenu", "LoadingScreen", "Mission"});
+        RegisterFile("MainMenu");
+    }
+
+    // Scene `name` is built from content/scenes/<name>.json.
+    void RegisterFile(const std::string& name) {
+        engine::SceneManager::RegisterBuilder(name, [this, name] {
+            try {
+                engine::SceneFiles::BuildInto("scenes/" + name);
+            } catch (const engine::SceneLoadError& e) {
+                loadError_ = e.what();
+                throw;
+            }
+        });
+    }
+
+    // Loads the menu by its build index and runs its first frame.
+    void LoadMenu() {
+        engine::SceneManager::LoadScene(kMenuIndex);
+        engine.Step();
+        ASSERT_TRUE(loadError_.empty()) << "the scene file did not load: " << loadError_;
+        ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "MainMenu")
+            << "errors:" << Joined(engine.log().Errors());
+        engine.Step();
+    }
+
+    void ExpectNoErrors() {
+        const std::vector<std::string> errors = engine.log().Errors();
+        EXPECT_TRUE(errors.empty()) << "errors:" << Joined(errors);
+    }
+
+    // An object of the active scene by its path from a root, active or not.
+    engine::GameObject& At(const std::string& path) {
+        const size_t slash = path.find('/');
+        const std::string rootName = path.substr(0, slash);
+        for (engine::GameObject* root : engine.activeScene().GetRootGameObjects()) {
+            if (root->name != rootName) continue;
+            if (slash == std::string::npos) return *root;
+            if (engine::Transform* t = root->transform().Find(path.substr(slash + 1)))
+                return t->gameObject();
+        }
+        throw std::runtime_error("no object " + path);
+    }
+    template <class T> T& At(const std::string& path) {
+        T* c = At(path).GetComponent<T>();
+        if (!c) throw std::runtime_error("no component on " + path);
+        return *c;
+    }
+    const std::string& TextAt(const std::string& path) { return At<engine::Text>(path).text; }
+    // Clicks the button at `path` the way a tap does; false when it is inactive or disabled.
+    bool Tap(const std::string& path) { return At<engine::Button>(path).Click(); }
+    bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
+
+    static engine::NullAudioBackend& Audio() {
+        return *engine::AudioWorld::Current().nullBackend();
+    }
+    static int Clicks() { return Audio().PlayCount("Click"); }
+
+    engine::Engine engine;
+    std::string loadError_;
+};
+
+// Paths of the menu scene.
+inline const std::string kMenu = "Canvas/MainMenu";
+inline const std::string kPopup = kMenu + "/Popup/Box";
+inline const std::string kMainPanel = kMenu + "/MainPanel";
+
+} // namespace menutest
