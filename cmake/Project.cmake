@@ -1,41 +1,46 @@
 # Helpers shared by every library, test and benchmark target of the project.
 
+# Warnings as errors: the dev and asan presets and CI switch this on, so a warning cannot land;
+# a user's own build (another compiler, other flags) only reports them.
+option(GAME_WARNINGS_AS_ERRORS "Treat compiler warnings in the project's own code as errors" OFF)
+
 # Warnings for the project's own code (third-party headers are included as system headers).
 function(game_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
-        -Wno-unused-parameter -Werror
-        $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
+        -Wno-unused-parameter
+        $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+        $<$<BOOL:${GAME_WARNINGS_AS_ERRORS}>:-Werror>)
 endfunction()
 
-# Drops listed sources that do not exist yet (with a warning), so that one folder's unfinished
-# list does not stop everybody else's configure; a really missing file still fails the link.
-function(game_existing_sources out)
-    set(kept "")
+# Stops the configure, naming every listed source that does not exist: what a target builds
+# from is its list, never whichever files happen to be present.
+function(game_require_sources target)
+    set(missing "")
     foreach(src ${ARGN})
         if(IS_ABSOLUTE ${src})
             set(path ${src})
         else()
             set(path ${CMAKE_CURRENT_SOURCE_DIR}/${src})
         endif()
-        if(EXISTS ${path})
-            list(APPEND kept ${src})
-        else()
-            message(WARNING "${CMAKE_CURRENT_SOURCE_DIR}: source ${src} does not exist")
+        if(NOT EXISTS ${path})
+            list(APPEND missing ${src})
         endif()
     endforeach()
-    set(${out} ${kept} PARENT_SCOPE)
+    if(missing)
+        list(JOIN missing ", " names)
+        message(FATAL_ERROR "${target}: listed source missing in ${CMAKE_CURRENT_SOURCE_DIR}: ${names}")
+    endif()
+    if(NOT ARGN)
+        message(FATAL_ERROR "${target}: no sources listed")
+    endif()
 endfunction()
 
 # game_library(NAME SOURCES ... DEPS ...): one static library per source folder.
 # Includes are written from the repository root ("engine/core/GameObject.h").
 function(game_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-    game_existing_sources(ARG_SOURCES ${ARG_SOURCES})
-    if(NOT ARG_SOURCES)
-        message(WARNING "${name}: no sources yet, target skipped")
-        return()
-    endif()
+    game_require_sources(${name} ${ARG_SOURCES})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
@@ -45,11 +50,7 @@ endfunction()
 # game_test(NAME SOURCES ... DEPS ...): a GoogleTest executable registered with ctest.
 function(game_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    game_existing_sources(ARG_SOURCES ${ARG_SOURCES})
-    if(NOT ARG_SOURCES)
-        message(WARNING "${name}: no sources yet, target skipped")
-        return()
-    endif()
+    game_require_sources(${name} ${ARG_SOURCES})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -61,22 +62,16 @@ endfunction()
 # game_bench(NAME SOURCES ... DEPS ...): a Google Benchmark program (not run by ctest).
 function(game_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    game_existing_sources(ARG_SOURCES ${ARG_SOURCES})
-    if(NOT ARG_SOURCES)
-        message(WARNING "${name}: no sources yet, target skipped")
-        return()
-    endif()
+    game_require_sources(${name} ${ARG_SOURCES})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
     game_warnings(${name})
 endfunction()
 
-# Adds every listed sub-folder that already has its own CMakeLists.txt.
+# Adds every listed sub-folder; a listed folder without its CMakeLists.txt fails the configure.
 macro(game_subdirectories)
     foreach(dir ${ARGN})
-        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-            add_subdirectory(${dir})
-        endif()
+        add_subdirectory(${dir})
     endforeach()
 endmacro()

@@ -78,16 +78,21 @@ float PointBoxDistanceSq(const Vector3& p, const Vector3& h) {
 // crosses the box's face planes: minimise each piece exactly.
 float SegmentBoxDistanceSq(const Vector3& a, const Vector3& b, const Vector3& h) {
     const Vector3 d = b - a;
+    // The piece boundaries in increasing order: both ends and at most six plane crossings, each
+    // inserted in place as it is found.
     float ts[8] = {0.f, 1.f};
     int n = 2;
     for (int i = 0; i < 3; ++i) {
         if (std::abs(d[i]) < 1e-12f) continue;
         for (float bound : {-h[i], h[i]}) {
             const float t = (bound - a[i]) / d[i];
-            if (t > 0.f && t < 1.f) ts[n++] = t;
+            if (!(t > 0.f && t < 1.f)) continue;
+            int at = n++;
+            for (; ts[at - 1] > t; --at)
+                ts[at] = ts[at - 1]; // stops at ts[0] == 0 < t
+            ts[at] = t;
         }
     }
-    std::sort(ts, ts + n);
     float best = PointBoxDistanceSq(a, h);
     for (int k = 0; k + 1 < n; ++k) {
         const float t0 = ts[k], t1 = ts[k + 1], tm = 0.5f * (t0 + t1);

@@ -34,7 +34,4 @@ void RegisterFadeAndMenuComponents(engine::Registry& registry) {
         .Method("hideMenus", &UIController::hideMenus)
         .Method("goToMainMenu", &UIController::goToMainMenu)
         .Method("sendCurrentSavePointData", &UIController::sendCurrentSavePointData);
-#if __has_include("game/world/DisableTrigger.h")
-    menus.Method("OnCLickTyping", &UIController::OnCLickTyping);
-#endif
 }

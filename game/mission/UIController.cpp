@@ -21,15 +21,6 @@
 #include "kits/menu/SavePanel.h"
 #include "kits/touch/VirtualInput.h"
 
-// The terminals of the world trigger volumes arrive with their own module; until then the
-// controller keeps the field and the registration, and the typing button has nothing to start.
-#if __has_include("game/world/DisableTrigger.h")
-#include "game/world/DisableTrigger.h"
-#define UICONTROLLER_HAS_TERMINALS 1
-#else
-#define UICONTROLLER_HAS_TERMINALS 0
-#endif
-
 engine::Ref<UIController> UIController::instance;
 
 // ---- Lifecycle ----
@@ -203,16 +194,6 @@ void UIController::goToMainMenu() {
     engine::SceneManager::LoadScene(1);
 }
 
-#if UICONTROLLER_HAS_TERMINALS
-void UIController::RegisterDisableTrigger(DisableTrigger* d) {
-    triggerr = d;
-}
-
-void UIController::OnCLickTyping() {
-    triggerr->EnableSecondaryCamAndPlayer();
-}
-#endif
-
 // ---- Helpers ----
 
 void UIController::PlayState(std::string_view state) {
@@ -235,9 +216,6 @@ void UIController::SendEvent(std::string_view name) {
 }
 
 void UIController::Reflect(engine::Visitor& v) {
-#if UICONTROLLER_HAS_TERMINALS
-    v.Field("triggerr", triggerr);
-#endif
     v.Field("btn_typing", btn_typing);
     v.Field("arrowDirection", arrowDirection);
     v.Field("distance_txt", distance_txt);

@@ -153,7 +153,7 @@ const Placement& AdNetwork::FindPlacement(std::string_view name) const {
 void AdNetwork::LoadBanner(BannerSize size, BannerPosition position,
                            std::string_view placementName) {
     std::string arguments = std::string(ToString(size)) + "," + ToString(position);
-    if (!placementName.empty()) arguments += "," + std::string(placementName);
+    if (!placementName.empty()) arguments.append(",").append(placementName);
     Record("LoadBanner", arguments);
     auto fail = [this](int code, const char* description) {
         After(0, [this, error = AdError{code, description}] {

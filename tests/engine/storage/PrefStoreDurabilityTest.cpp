@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <map>
+#include <string>
+#include <string_view>
 #include <random>
 #include <thread>
 #include <variant>
@@ -22,15 +24,22 @@ using storage_test::TempDir;
 
 namespace {
 
+// "k12", "frame 3": a prefix followed by a number.
+std::string Numbered(std::string_view prefix, int n) {
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
 // What the writer does in frame f; applied to the real store in the child process and to a
 // plain map in the parent, which then knows the exact contents after any frame.
 template <class Prefs> void PlayFrame(Prefs& prefs, int f) {
     if (f % 8 == 0) prefs.DeleteAll();
     prefs.SetInt("frame", f);
-    prefs.SetInt("k" + std::to_string(f), f);
-    prefs.SetString("s" + std::to_string(f % 16), "frame " + std::to_string(f));
+    prefs.SetInt(Numbered("k", f), f);
+    prefs.SetString(Numbered("s", f % 16), Numbered("frame ", f));
     prefs.SetFloat("speed", static_cast<float>(f) * 0.5f);
-    if (f % 7 == 0) prefs.DeleteKey("k" + std::to_string(f - 1));
+    if (f % 7 == 0) prefs.DeleteKey(Numbered("k", f - 1));
 }
 
 struct Model {
