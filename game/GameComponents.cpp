@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/sceneio/SceneFiles.h"
+#include "engine/video/VideoClip.h"
 #include "kits/camera/CameraRigComponents.h"
 #include "kits/effects/VisionEffectComponents.h"
 #include "kits/menu/MenuComponents.h"
@@ -18,6 +19,7 @@
 #include "kits/touch/TouchKitComponents.h"
 #include "game/frontend/FrontendComponents.h"
 #include "game/hud/HudComponents.h"
+#include "game/hud/MissionIntroComponents.h"
 #include "game/mission/CheckpointComponents.h"
 #include "game/mission/InGameMenuComponents.h"
 #include "game/mission/MissionHubComponents.h"
@@ -40,6 +42,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     // The game's own subsystems.
     RegisterServicesComponents(registry);
     RegisterHudComponents(registry);
+    RegisterMissionIntroComponents(registry);
     RegisterFadeAndMenuComponents(registry);
     RegisterMissionHubComponents(registry);
     RegisterObjectiveAndDifficultyComponents(registry);
@@ -53,6 +56,7 @@ void RegisterGameAssetLoaders() {
     engine::AnimationClip::RegisterLoader();
     engine::RegisterRenderAssetLoaders();
     engine::SceneFiles::RegisterPrefabLoader();
+    engine::VideoClip::RegisterLoader();
 }
 
 void RegisterGameScenes() {

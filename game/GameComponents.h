@@ -18,8 +18,9 @@ void RegisterGameComponents(engine::Registry& registry);
 
 // ---- Asset loaders ----
 // Makes the current engine's Resources read the game's file assets under the content root:
-// animator controllers and animation clips (anim/*.json), pictures (*.png, *.jpg) and prefabs
-// (prefabs/*.json). Call once per engine, before its first scene loads.
+// animator controllers and animation clips (anim/*.json), pictures (*.png, *.jpg), prefabs
+// (prefabs/*.json) and video clips (videos/*.json). Call once per engine, before its first scene
+// loads.
 void RegisterGameAssetLoaders();
 
 // ---- Scenes ----
