@@ -543,10 +543,15 @@ void Engine::AbandonSceneBuild() {
     std::unique_ptr<Scene> dropped = std::move(building_);
     // Nothing made during the build has woken: delete it without callbacks, also what the
     // builder already moved elsewhere (DontDestroyOnLoad, parented under an older object).
+    // Prefabs the build loaded keep their trees: they live in their own storage, are cached by
+    // Resources and serve later loads.
     std::vector<GameObject*> made;
     for (size_t i = std::min(buildPendingStart_, awakePending_.size()); i < awakePending_.size();
          ++i)
-        if (GameObject* go = awakePending_[i].get()) made.push_back(go);
+        if (GameObject* go = awakePending_[i].get();
+            go && (go->scene_ == dropped.get() || go->scene_ == active_.get() ||
+                   go->scene_ == persistent_.get()))
+            made.push_back(go);
     awakePending_.resize(std::min(buildPendingStart_, awakePending_.size()));
     for (GameObject* go : made)
         go->transform_->AttachTo(nullptr);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/sceneio/SceneJson.h"
@@ -54,16 +53,34 @@ std::string FileOf(std::string_view source) {
     return Resources::contentRoot() + "/" + std::string(source) + ".json";
 }
 
+static_assert(SceneFiles::kMaxDepth == sceneio::JsonDocument::kMaxDepth);
+static_assert(SceneFiles::kMaxStringBytes == sceneio::JsonDocument::kMaxStringBytes);
+static_assert(SceneFiles::kMaxValues == sceneio::JsonDocument::kMaxValues);
+
+const std::string kTooLarge = "larger than " + std::to_string(SceneFiles::kMaxFileBytes) +
+                              " bytes (" + std::to_string(SceneFiles::kMaxFileBytes >> 20) +
+                              " MiB), the most a scene or prefab file may hold";
+
 Source Read(std::string_view source) {
     const size_t first = source.find_first_not_of(" \t\r\n");
-    if (first != std::string_view::npos && source[first] == '{')
+    if (first != std::string_view::npos && source[first] == '{') {
+        if (source.size() > SceneFiles::kMaxFileBytes)
+            throw SceneLoadError("(JSON text)", "", "", "the text is " + kTooLarge);
         return {"(JSON text)", std::string(source)};
+    }
     Source s{FileOf(source), {}};
     std::ifstream in(s.label, std::ios::binary);
     if (!in) throw SceneLoadError(s.label, "", "", "cannot read the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    s.text = std::move(text).str();
+    // Read at most one byte past the limit: a huge (or endless) file is refused, not loaded.
+    char chunk[1 << 16];
+    while (s.text.size() <= SceneFiles::kMaxFileBytes) {
+        in.read(chunk, sizeof chunk);
+        s.text.append(chunk, size_t(in.gcount()));
+        if (!in) break;
+    }
+    if (in.bad()) throw SceneLoadError(s.label, "", "", "cannot read the file");
+    if (s.text.size() > SceneFiles::kMaxFileBytes)
+        throw SceneLoadError(s.label, "", "", "the file is " + kTooLarge);
     return s;
 }
 
@@ -93,15 +110,15 @@ SceneLoadError::SceneLoadError(std::string file, std::string objectPath, std::st
 
 Scene& SceneFiles::LoadScene(std::string_view source, int buildIndex) {
     Source s = Read(source);
-    const sceneio::Json doc = sceneio::Parse(s.text, s.label);
+    const auto doc = sceneio::Parse(std::move(s.text), s.label);
     RegisterPrefabLoader();
     sceneio::SceneReader reader(s.label, Registry::Global());
-    std::string name = reader.SceneName(doc);
+    std::string name = reader.SceneName(*doc);
     if (name.empty()) name = DefaultSceneName(s.label);
     Engine& engine = Engine::Current();
     engine.BeginSceneBuild(name, buildIndex);
     try {
-        reader.Build(doc);
+        reader.Build(*doc);
     } catch (...) {
         engine.AbandonSceneBuild(); // deletes what was built, waking nothing
         throw;
@@ -112,13 +129,13 @@ Scene& SceneFiles::LoadScene(std::string_view source, int buildIndex) {
 
 std::vector<GameObject*> SceneFiles::BuildInto(std::string_view source) {
     Source s = Read(source);
-    const sceneio::Json doc = sceneio::Parse(s.text, s.label);
+    const auto doc = sceneio::Parse(std::move(s.text), s.label);
     RegisterPrefabLoader();
     sceneio::SceneReader reader(s.label, Registry::Global());
     Engine& engine = Engine::Current();
     engine.SuspendAwake();
     try {
-        reader.Build(doc);
+        reader.Build(*doc);
     } catch (...) {
         for (auto it = reader.roots().rbegin(); it != reader.roots().rend(); ++it)
             DestroyImmediate(*it); // never woke: no callbacks
@@ -147,14 +164,14 @@ std::unique_ptr<Prefab> SceneFiles::LoadPrefab(std::string_view source) {
     auto& loading = PrefabsLoading();
     if (std::find(loading.begin(), loading.end(), s.label) != loading.end())
         throw SceneLoadError(s.label, "", "", "the prefab contains itself");
-    const sceneio::Json doc = sceneio::Parse(s.text, s.label);
+    const auto doc = sceneio::Parse(std::move(s.text), s.label);
     RegisterPrefabLoader();
     sceneio::SceneReader reader(s.label, Registry::Global());
     Engine& engine = Engine::Current();
     engine.SuspendAwake();
     loading.push_back(s.label);
     try {
-        reader.Build(doc);
+        reader.Build(*doc);
         if (reader.roots().size() != 1)
             throw SceneLoadError(s.label, "", "objects",
                                  "a prefab file holds exactly one root object, not " +

@@ -42,7 +42,9 @@
 namespace engine {
 
 // ---- Errors ----
-// Unknown type, unknown field or key, wrong value kind, unresolvable reference, malformed JSON.
+// Unknown type, unknown field or key, wrong value kind (a number a 32-bit float or integer does
+// not hold, an enum value its type does not declare), unresolvable or ambiguous reference (a path
+// two objects of one parent fit), malformed JSON (a key twice in one object), a limit passed.
 // what() reads "<file>: object '<path>', field '<field>': <problem>"; for malformed JSON
 // "<file>:<line>:<column>: malformed JSON: <problem>". Nothing of the file is left when thrown.
 class SceneLoadError : public std::runtime_error {
@@ -63,6 +65,16 @@ private:
 
 class SceneFiles {
 public:
+    // ---- Limits ----
+    // Far above any real scene, they keep a damaged or hostile file from exhausting the stack or
+    // the memory: a file (or JSON text) larger than kMaxFileBytes, arrays and objects nested
+    // deeper than kMaxDepth (objects about half as deep: each level of children takes two), a
+    // string longer than kMaxStringBytes and more than kMaxValues JSON values are errors.
+    static constexpr size_t kMaxFileBytes = size_t{32} << 20; // 32 MiB
+    static constexpr int kMaxDepth = 256;
+    static constexpr size_t kMaxStringBytes = size_t{1} << 20; // 1 MiB
+    static constexpr size_t kMaxValues = size_t{1} << 22;      // 4,194,304
+
     // ---- Loading ----
     // `source` is JSON text (it starts with '{') or a file: a path ending in ".json" is read as
     // it stands, anything else as <Resources::contentRoot()>/<source>.json ("scenes/Mission").

@@ -1,23 +1,25 @@
 #pragma once
-// Internal to engine/sceneio: the JSON reader and writer behind SceneFiles. Not for game code
-// (it pulls in nlohmann-json).
+// Internal to engine/sceneio: the scene reader and writer behind SceneFiles. Not for game code
+// (it pulls in nlohmann-json, which writes the files; JsonDocument reads them).
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Prefab.h"
 #include "engine/reflect/Registry.h"
+#include "engine/sceneio/JsonDocument.h"
 #include "engine/sceneio/SceneFiles.h"
 
 namespace engine::sceneio {
 
-using Json = nlohmann::json;
+using Json = JsonValue;
 
 // Parses `text`; malformed JSON throws SceneLoadError with line and column.
-Json Parse(std::string_view text, const std::string& file);
+std::unique_ptr<JsonDocument> Parse(std::string text, const std::string& file);
 
 // Builds the objects of one parsed file into the engine's creation scene. The caller suspends
 // Awake around Build and, when it throws, destroys roots() (nothing of it has woken).
@@ -25,9 +27,9 @@ class SceneReader {
 public:
     SceneReader(std::string file, const Registry& registry);
     ~SceneReader();
-    void Build(const Json& doc);
+    void Build(const JsonDocument& doc);
     const std::vector<GameObject*>& roots() const { return roots_; }
-    std::string SceneName(const Json& doc) const;
+    std::string SceneName(const JsonDocument& doc) const;
 
 private:
     struct FieldContext;
@@ -48,8 +50,14 @@ private:
         std::string owner, path;
     };
 
+    struct Named {
+        GameObject* first = nullptr;
+        GameObject* second = nullptr; // another object of the same name under the same parent
+    };
+
     void BuildObject(const Json& j, Transform* parent, const std::string& where);
     void BuildPrefabInstance(const Json& j, Transform* parent, const std::string& where);
+    void BuildChildren(GameObject& go, const Json& list);
     void ApplyCommonKeys(GameObject& go, const Json& j, bool partial);
     void ReadTransform(GameObject& go, const Json& j);
     void ReadComponents(GameObject& go, const Json& list);
@@ -59,7 +67,18 @@ private:
     Object* ResolveRef(const Json& v, const FieldType& type, GameObject& from,
                        const std::string& field);
     void BindListeners(const PendingEvent& e);
-    GameObject* FindPath(std::string_view path);
+    // The object at `path` from the file's roots (or below `base`), null when there is none;
+    // a path that fits two objects fails, naming both.
+    GameObject* FindPath(std::string_view path, GameObject& from, const std::string& field);
+    GameObject* FindBelow(GameObject& base, std::string_view path, GameObject& from,
+                          const std::string& field);
+    [[noreturn]] void FailAmbiguous(std::string_view path, const Named& n, GameObject& from,
+                                    const std::string& field) const;
+    float ReadFloat(const Json& v, GameObject& go, const std::string& field,
+                    const char* expected) const;
+    Vector3 ReadVector3(const Json& v, GameObject& go, const std::string& field,
+                        const char* expected) const;
+    std::string Got(const Json& v) const;
     Prefab* LoadPrefabAsset(const std::string& path, GameObject& from, const std::string& field);
     void Register(GameObject& go, Transform* parent);
 
@@ -70,11 +89,12 @@ private:
 
     std::string file_;
     const Registry& registry_;
+    const JsonDocument* doc_ = nullptr;
     std::vector<GameObject*> roots_;
     std::vector<PendingRef> refs_;
     std::vector<PendingEvent> events_;
-    // Path lookups: the first child of each name, per parent (nullptr: the file's roots).
-    std::unordered_map<const Transform*, std::unordered_map<std::string_view, GameObject*>> index_;
+    // Path lookups: the children of each name, per parent (nullptr: the file's roots).
+    std::unordered_map<const Transform*, std::unordered_map<std::string_view, Named>> index_;
 };
 
 // Writes objects in the file format.

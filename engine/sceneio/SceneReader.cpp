@@ -1,6 +1,8 @@
 #include "engine/sceneio/SceneJson.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include "engine/core/Behaviour.h"
@@ -12,27 +14,12 @@ namespace engine::sceneio {
 
 // ---- Parsing --------------------------------------------------------------------------------
 
-Json Parse(std::string_view text, const std::string& file) {
+std::unique_ptr<JsonDocument> Parse(std::string text, const std::string& file) {
     try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // e.byte is the 1-based position of the character where reading stopped.
-        const size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        int line = 1, column = 1;
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string problem = e.what();
-        if (size_t col = problem.find("column "); col != std::string::npos) {
-            if (size_t colon = problem.find(": ", col); colon != std::string::npos)
-                problem = problem.substr(colon + 2);
-        }
-        throw SceneLoadError(file, "", "", "malformed JSON: " + problem, line, column);
+        return JsonDocument::Parse(std::move(text));
+    } catch (const JsonSyntaxError& e) {
+        throw SceneLoadError(file, "", "", std::string("malformed JSON: ") + e.what(), e.line,
+                             e.column);
     }
 }
 
@@ -40,31 +27,23 @@ Json Parse(std::string_view text, const std::string& file) {
 
 namespace {
 const char* KindText(const Json& v) {
-    switch (v.type()) {
-    case Json::value_t::null:
+    switch (v.kind()) {
+    case JsonKind::Null:
         return "null";
-    case Json::value_t::boolean:
+    case JsonKind::Bool:
         return "a bool";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-        return "an integer";
-    case Json::value_t::number_float:
-        return "a number";
-    case Json::value_t::string:
+    case JsonKind::Number:
+        return v.is_integer() ? "an integer" : "a number";
+    case JsonKind::String:
         return "a string";
-    case Json::value_t::array:
+    case JsonKind::Array:
         return "an array";
-    case Json::value_t::object:
+    case JsonKind::Object:
         return "an object";
-    default:
-        return "something else";
+    case JsonKind::TooDeep:
+        break;
     }
-}
-
-std::string Got(const Json& v) {
-    std::string text = v.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return std::string(", got ") + KindText(v) + " " + text;
+    return "an array or object nested too deep";
 }
 
 bool Numbers(const Json& v, size_t n) {
@@ -74,14 +53,61 @@ bool Numbers(const Json& v, size_t n) {
     return true;
 }
 
-float F(const Json& v) {
-    return v.get<float>();
+// A number that a 32-bit float holds (finite, within its range).
+bool FitsFloat(const Json& v) {
+    const double d = v.number();
+    return v.is_number() && std::isfinite(d) && std::fabs(d) <= double(FLT_MAX);
 }
 
-Vector3 ReadVector3(const Json& v) {
-    return {F(v[0]), F(v[1]), F(v[2])};
+// An integer too large for 64 bits reads as a plain number: tell it from a fraction.
+bool LooksWhole(const Json& v) {
+    const double d = v.number();
+    return v.is_number() && (!std::isfinite(d) || (std::fabs(d) >= 9.2e18 && d == std::floor(d)));
 }
+
+// A value an enum declares, or for a set of flags (two or more single-bit values, every other
+// value made of them, as RigidbodyConstraints) any combination of its bits.
+bool IsEnumValue(const EnumEntry& e, int64_t n) {
+    if (e.NameOf(n)) return true;
+    int64_t bits = 0;
+    int single = 0;
+    for (auto& [name, value] : e.values)
+        if (value > 0 && (value & (value - 1)) == 0) {
+            bits |= value;
+            ++single;
+        }
+    if (single < 2 || n < 0 || (n & ~bits) != 0) return false;
+    for (auto& [name, value] : e.values)
+        if (value < 0 || (value & ~bits) != 0) return false;
+    return true;
+}
+
+const std::string kTooDeep =
+    "nested deeper than " + std::to_string(JsonDocument::kMaxDepth) + " levels";
 } // namespace
+
+std::string SceneReader::Got(const Json& v) const {
+    if (v.is_too_deep()) return ", got an array or object " + kTooDeep;
+    const std::string_view text = v.source();
+    std::string shown(text.substr(0, 40));
+    if (text.size() > 40) shown = shown.substr(0, 37) + "...";
+    return std::string(", got ") + KindText(v) + " " + shown;
+}
+
+float SceneReader::ReadFloat(const Json& v, GameObject& go, const std::string& field,
+                             const char* expected) const {
+    if (!FitsFloat(v))
+        Fail(go, field,
+             std::string(expected) + (v.is_number() ? " within the range of a 32-bit float" : "") +
+                 Got(v));
+    return float(v.number());
+}
+
+Vector3 SceneReader::ReadVector3(const Json& v, GameObject& go, const std::string& field,
+                                 const char* expected) const {
+    return {ReadFloat(v[0], go, field, expected), ReadFloat(v[1], go, field, expected),
+            ReadFloat(v[2], go, field, expected)};
+}
 
 struct SceneReader::FieldContext {
     GameObject* object;
@@ -102,8 +128,8 @@ public:
 
     void Visit(std::string_view name, void* value, const FieldType& type) override {
         names_.emplace_back(name);
-        auto it = fields_.find(name);
-        if (it == fields_.end()) return;
+        const Json* it = fields_.find(name);
+        if (!it) return;
         ++found_;
         reader_.ReadValue(*it, value, type, {&go_, &owner_, &typeName_, &prefix_, name});
     }
@@ -111,7 +137,8 @@ public:
     // Every key of the JSON object must be a field the type listed.
     void CheckUnknown() const {
         if (found_ == fields_.size()) return;
-        for (auto& [key, value] : fields_.items()) {
+        for (const Json& member : fields_) {
+            const std::string key(member.key());
             if (std::find(names_.begin(), names_.end(), key) != names_.end()) continue;
             std::string known;
             for (auto& n : names_)
@@ -140,13 +167,12 @@ void SceneReader::ReadValue(const Json& v, void* field, const FieldType& type,
     switch (type.kind) {
     case FieldKind::Bool:
         if (!v.is_boolean()) fail("expects true or false");
-        *static_cast<bool*>(field) = v.get<bool>();
+        *static_cast<bool*>(field) = v.boolean();
         break;
     case FieldKind::Int: {
-        if (!v.is_number_integer()) fail("expects an integer");
-        const int64_t n = v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT64_MAX)
-                              ? INT64_MAX
-                              : v.get<int64_t>();
+        if (!v.is_integer())
+            fail(LooksWhole(v) ? "expects a 32-bit integer" : "expects an integer");
+        const int64_t n = v.integer();
         if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
             fail("expects a 32-bit integer");
         *static_cast<int32_t*>(field) = int32_t(n);
@@ -154,28 +180,38 @@ void SceneReader::ReadValue(const Json& v, void* field, const FieldType& type,
     }
     case FieldKind::Float:
         if (!v.is_number()) fail("expects a number");
-        *static_cast<float*>(field) = F(v);
+        *static_cast<float*>(field) = ReadFloat(v, *c.object, c.Field(), "expects a number");
         break;
     case FieldKind::String:
         if (!v.is_string()) fail("expects a string");
-        *static_cast<std::string*>(field) = v.get<std::string>();
+        *static_cast<std::string*>(field) = std::string(v.string());
         break;
     case FieldKind::Enum: {
         const EnumEntry* e = registry_.FindEnum(*type.type);
-        if (v.is_number_integer()) {
-            type.setEnum(field, v.get<int64_t>());
-        } else if (v.is_string()) {
-            const int64_t* value = e ? e->ValueOf(v.get<std::string>()) : nullptr;
-            if (!value) {
-                std::string names;
-                if (e)
-                    for (auto& [n, x] : e->values)
-                        names += (names.empty() ? "" : ", ") + n;
+        auto names = [&] {
+            std::string list;
+            if (e)
+                for (auto& [n, x] : e->values)
+                    list += (list.empty() ? "" : ", ") + n;
+            return e ? " (" + list + ")" : std::string(" (its value names are not registered)");
+        };
+        if (v.is_integer()) {
+            // Only values the type declares: a stray number would be a state no code expects.
+            const int64_t n = v.integer();
+            const bool known = e ? IsEnumValue(*e, n)
+                                 : n >= std::numeric_limits<int32_t>::min() &&
+                                       n <= std::numeric_limits<int32_t>::max();
+            if (!known)
                 Fail(*c.object, c.Field(),
-                     "'" + v.get<std::string>() + "' is not a value of " +
-                         registry_.NameOf(*type.type) +
-                         (e ? " (" + names + ")" : " (its value names are not registered)"));
-            }
+                     std::to_string(n) + " is not a value of " + registry_.NameOf(*type.type) +
+                         names());
+            type.setEnum(field, n);
+        } else if (v.is_string()) {
+            const int64_t* value = e ? e->ValueOf(v.string()) : nullptr;
+            if (!value)
+                Fail(*c.object, c.Field(),
+                     "'" + std::string(v.string()) + "' is not a value of " +
+                         registry_.NameOf(*type.type) + names());
             type.setEnum(field, *value);
         } else {
             fail("expects a value name or number of " + registry_.NameOf(*type.type));
@@ -184,34 +220,53 @@ void SceneReader::ReadValue(const Json& v, void* field, const FieldType& type,
     }
     case FieldKind::Vector2:
         if (!Numbers(v, 2)) fail("expects [x, y]");
-        *static_cast<Vector2*>(field) = {F(v[0]), F(v[1])};
+        *static_cast<Vector2*>(field) = {ReadFloat(v[0], *c.object, c.Field(), "expects [x, y]"),
+                                         ReadFloat(v[1], *c.object, c.Field(), "expects [x, y]")};
         break;
     case FieldKind::Vector3:
         if (!Numbers(v, 3)) fail("expects [x, y, z]");
-        *static_cast<Vector3*>(field) = ReadVector3(v);
+        *static_cast<Vector3*>(field) = ReadVector3(v, *c.object, c.Field(), "expects [x, y, z]");
         break;
-    case FieldKind::Vector4:
+    case FieldKind::Vector4: {
         if (!Numbers(v, 4)) fail("expects [x, y, z, w]");
-        *static_cast<Vector4*>(field) = {F(v[0]), F(v[1]), F(v[2]), F(v[3])};
+        float f[4];
+        for (size_t i = 0; i < 4; ++i)
+            f[i] = ReadFloat(v[i], *c.object, c.Field(), "expects [x, y, z, w]");
+        *static_cast<Vector4*>(field) = {f[0], f[1], f[2], f[3]};
         break;
+    }
     case FieldKind::Quaternion:
         if (Numbers(v, 3)) {
-            *static_cast<Quaternion*>(field) = Euler(ReadVector3(v));
+            *static_cast<Quaternion*>(field) =
+                Euler(ReadVector3(v, *c.object, c.Field(), "expects Euler degrees [x, y, z]"));
         } else if (Numbers(v, 4)) {
+            float f[4];
+            for (size_t i = 0; i < 4; ++i)
+                f[i] = ReadFloat(v[i], *c.object, c.Field(), "expects a quaternion [x, y, z, w]");
             // Written values are kept bit for bit; only hand-written, clearly non-unit ones
-            // are normalised.
-            Quaternion q(F(v[3]), F(v[0]), F(v[1]), F(v[2]));
-            const float len2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-            if (len2 < 0.9998f || len2 > 1.0002f) q = Normalize(q);
+            // are normalised. A zero quaternion is no rotation at all.
+            Quaternion q(f[3], f[0], f[1], f[2]);
+            const double len2 =
+                double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w;
+            if (!(len2 > 1e-12) || !std::isfinite(len2))
+                fail("expects a quaternion [x, y, z, w] of non-zero length");
+            if (len2 < 0.9998 || len2 > 1.0002) {
+                const float len = float(std::sqrt(len2));
+                q = Quaternion(q.w / len, q.x / len, q.y / len, q.z / len);
+            }
             *static_cast<Quaternion*>(field) = q;
         } else {
             fail("expects Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
         }
         break;
-    case FieldKind::Color:
+    case FieldKind::Color: {
         if (!Numbers(v, 3) && !Numbers(v, 4)) fail("expects [r, g, b] or [r, g, b, a]");
-        *static_cast<Color*>(field) = {F(v[0]), F(v[1]), F(v[2]), v.size() == 4 ? F(v[3]) : 1.f};
+        float f[4] = {0.f, 0.f, 0.f, 1.f};
+        for (size_t i = 0; i < v.size(); ++i)
+            f[i] = ReadFloat(v[i], *c.object, c.Field(), "expects [r, g, b] or [r, g, b, a]");
+        *static_cast<Color*>(field) = {f[0], f[1], f[2], f[3]};
         break;
+    }
     case FieldKind::Reference:
         if (v.is_null()) {
             type.setRef(field, nullptr);
@@ -273,25 +328,27 @@ void SceneReader::Fail(const GameObject& go, const std::string& field,
     Fail(go.transform().GetPath(), field, problem);
 }
 
-std::string SceneReader::SceneName(const Json& doc) const {
-    if (doc.is_object())
-        if (auto it = doc.find("name"); it != doc.end() && it->is_string())
-            return it->get<std::string>();
+std::string SceneReader::SceneName(const JsonDocument& doc) const {
+    const Json& root = doc.root();
+    if (const Json* it = root.find("name"); it && it->is_string()) return std::string(it->string());
     return {};
 }
 
-void SceneReader::Build(const Json& doc) {
-    if (!doc.is_object()) Fail("", "", "a scene file is a JSON object with \"objects\"");
-    for (auto& [key, value] : doc.items()) {
-        if (key == "name") {
-            if (!value.is_string()) Fail("", "name", "expects a string" + Got(value));
-        } else if (key != "objects") {
-            Fail("", key, "unknown key (a file has \"name\" and \"objects\")");
+void SceneReader::Build(const JsonDocument& document) {
+    doc_ = &document;
+    const Json& doc = document.root();
+    if (!doc.is_object()) Fail("", "", "a scene file is a JSON object with \"objects\"" + Got(doc));
+    for (const Json& member : doc) {
+        if (member.key() == "name") {
+            if (!member.is_string()) Fail("", "name", "expects a string" + Got(member));
+        } else if (member.key() != "objects") {
+            Fail("", std::string(member.key()),
+                 "unknown key (a file has \"name\" and \"objects\")");
         }
     }
-    auto objects = doc.find("objects");
-    if (objects == doc.end() || !objects->is_array())
-        Fail("", "objects", "expects an array of objects");
+    const Json* objects = doc.find("objects");
+    if (!objects || !objects->is_array())
+        Fail("", "objects", "expects an array of objects" + (objects ? Got(*objects) : ""));
     for (size_t i = 0; i < objects->size(); ++i)
         BuildObject((*objects)[i], nullptr, "objects[" + std::to_string(i) + "]");
 
@@ -302,6 +359,14 @@ void SceneReader::Build(const Json& doc) {
     }
     for (const PendingEvent& e : events_)
         BindListeners(e);
+
+    // Every value of a file is checked on the way, so this only guards against a value the
+    // checks above missed: nothing nested too deep is ever accepted.
+    if (document.firstTooDeep() != std::string::npos) {
+        int line = 0, column = 0;
+        document.LineColumn(document.firstTooDeep(), line, column);
+        throw SceneLoadError(file_, "", "", "an array or object " + kTooDeep, line, column);
+    }
 }
 
 void SceneReader::Register(GameObject& go, Transform* parent) {
@@ -312,54 +377,59 @@ void SceneReader::Register(GameObject& go, Transform* parent) {
 }
 
 void SceneReader::BuildObject(const Json& j, Transform* parent, const std::string& where) {
+    if (j.is_too_deep()) Fail(where, "", "objects " + kTooDeep);
     if (!j.is_object()) Fail(where, "", "an object entry is a JSON object" + Got(j));
     if (j.contains("prefab")) return BuildPrefabInstance(j, parent, where);
     std::string name = "GameObject";
-    if (auto it = j.find("name"); it != j.end()) {
+    if (const Json* it = j.find("name")) {
         if (!it->is_string()) Fail(where, "name", "expects a string" + Got(*it));
-        name = it->get<std::string>();
+        name = std::string(it->string());
     }
     bool active = true;
-    if (auto it = j.find("active"); it != j.end()) {
+    if (const Json* it = j.find("active")) {
         if (!it->is_boolean()) Fail(where, "active", "expects true or false" + Got(*it));
-        active = it->get<bool>();
+        active = it->boolean();
     }
     GameObject* go = GameObject::Create(name, active);
     Register(*go, parent);
     ApplyCommonKeys(*go, j, false);
-    if (auto it = j.find("components"); it != j.end()) ReadComponents(*go, *it);
-    if (auto it = j.find("children"); it != j.end()) {
-        if (!it->is_array()) Fail(*go, "children", "expects an array of objects" + Got(*it));
-        const std::string path = go->transform().GetPath();
-        for (size_t i = 0; i < it->size(); ++i)
-            BuildObject((*it)[i], &go->transform(), path + "/children[" + std::to_string(i) + "]");
-    }
+    if (const Json* it = j.find("components")) ReadComponents(*go, *it);
+    if (const Json* it = j.find("children")) BuildChildren(*go, *it);
+}
+
+void SceneReader::BuildChildren(GameObject& go, const Json& list) {
+    if (list.is_too_deep()) Fail(go, "children", "objects " + kTooDeep);
+    if (!list.is_array()) Fail(go, "children", "expects an array of objects" + Got(list));
+    const std::string base = go.transform().GetPath();
+    for (size_t i = 0; i < list.size(); ++i)
+        BuildObject(list[i], &go.transform(), base + "/children[" + std::to_string(i) + "]");
 }
 
 // name, tag, layer, active, transform; with `partial` (prefab instances and overrides) the
 // keys are changes to what the prefab has.
 void SceneReader::ApplyCommonKeys(GameObject& go, const Json& j, bool partial) {
-    for (auto& [key, v] : j.items()) {
+    for (const Json& v : j) {
+        const std::string_view key = v.key();
         if (key == "name") {
-            if (!v.is_string()) Fail(go, key, "expects a string" + Got(v));
-            if (partial) go.name = v.get<std::string>();
+            if (!v.is_string()) Fail(go, "name", "expects a string" + Got(v));
+            if (partial) go.name = std::string(v.string());
         } else if (key == "tag") {
-            if (!v.is_string()) Fail(go, key, "expects a string" + Got(v));
-            go.tag = v.get<std::string>();
+            if (!v.is_string()) Fail(go, "tag", "expects a string" + Got(v));
+            go.tag = std::string(v.string());
         } else if (key == "layer") {
-            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31)
-                Fail(go, key, "expects an integer from 0 to 31" + Got(v));
-            go.SetLayer(v.get<int>());
+            if (!v.is_integer() || v.integer() < 0 || v.integer() > 31)
+                Fail(go, "layer", "expects an integer from 0 to 31" + Got(v));
+            go.SetLayer(int(v.integer()));
         } else if (key == "active") {
-            if (!v.is_boolean()) Fail(go, key, "expects true or false" + Got(v));
-            if (partial) go.SetActive(v.get<bool>());
+            if (!v.is_boolean()) Fail(go, "active", "expects true or false" + Got(v));
+            if (partial) go.SetActive(v.boolean());
         } else if (key == "transform") {
             ReadTransform(go, v);
         } else if (key == "components" || key == "children" ||
                    (partial && (key == "prefab" || key == "overrides"))) {
             // handled by the caller
         } else {
-            Fail(go, key, "unknown key");
+            Fail(go, std::string(key), "unknown key");
         }
     }
 }
@@ -367,20 +437,21 @@ void SceneReader::ApplyCommonKeys(GameObject& go, const Json& j, bool partial) {
 void SceneReader::ReadTransform(GameObject& go, const Json& j) {
     if (!j.is_object()) Fail(go, "transform", "expects an object" + Got(j));
     Transform& t = go.transform();
-    for (auto& [key, v] : j.items()) {
+    for (const Json& v : j) {
+        const std::string_view key = v.key();
+        const std::string field = "transform." + std::string(key);
         if (key != "position" && key != "rotation" && key != "scale")
-            Fail(go, "transform." + key, "unknown key (position, rotation, scale)");
-        if (!Numbers(v, 3))
-            Fail(go, "transform." + key,
-                 std::string(key == "rotation" ? "expects Euler degrees [x, y, z]"
-                                               : "expects [x, y, z]") +
-                     Got(v));
+            Fail(go, field, "unknown key (position, rotation, scale)");
+        const char* expected =
+            key == "rotation" ? "expects Euler degrees [x, y, z]" : "expects [x, y, z]";
+        if (!Numbers(v, 3)) Fail(go, field, expected + Got(v));
+        const Vector3 value = ReadVector3(v, go, field, expected);
         if (key == "position")
-            t.SetLocalPosition(ReadVector3(v));
+            t.SetLocalPosition(value);
         else if (key == "rotation")
-            t.SetLocalRotation(Euler(ReadVector3(v)));
+            t.SetLocalRotation(Euler(value));
         else
-            t.SetLocalScale(ReadVector3(v));
+            t.SetLocalScale(value);
     }
 }
 
@@ -390,13 +461,13 @@ void SceneReader::ReadComponents(GameObject& go, const Json& list) {
         const Json& entry = list[i];
         const std::string where = "components[" + std::to_string(i) + "]";
         if (!entry.is_object()) Fail(go, where, "expects an object with \"type\"" + Got(entry));
-        for (auto& [key, v] : entry.items())
-            if (key != "type" && key != "enabled" && key != "fields")
-                Fail(go, where + "." + key, "unknown key (type, enabled, fields)");
-        auto type = entry.find("type");
-        if (type == entry.end() || !type->is_string())
+        for (const Json& v : entry)
+            if (v.key() != "type" && v.key() != "enabled" && v.key() != "fields")
+                Fail(go, where + "." + std::string(v.key()), "unknown key (type, enabled, fields)");
+        const Json* type = entry.find("type");
+        if (!type || !type->is_string())
             Fail(go, where + ".type", "expects the component type name");
-        const std::string typeName = type->get<std::string>();
+        const std::string typeName(type->string());
         const TypeEntry* t = registry_.Find(typeName);
         if (!t) Fail(go, where + ".type", "unknown component type '" + typeName + "'");
         if (!t->factory)
@@ -406,13 +477,13 @@ void SceneReader::ReadComponents(GameObject& go, const Json& list) {
                      : "'" + typeName +
                            "' cannot be created (abstract, or no default constructor)");
         Component* c = go.AddComponent(t->factory());
-        if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
+        if (const Json* enabled = entry.find("enabled")) {
             if (!c->asBehaviour()) Fail(go, where + ".enabled", typeName + " is not a Behaviour");
             if (!enabled->is_boolean())
                 Fail(go, where + ".enabled", "expects true or false" + Got(*enabled));
-            c->asBehaviour()->enabled = enabled->get<bool>();
+            c->asBehaviour()->enabled = enabled->boolean();
         }
-        if (auto fields = entry.find("fields"); fields != entry.end()) {
+        if (const Json* fields = entry.find("fields")) {
             if (!fields->is_object())
                 Fail(go, where + ".fields", "expects an object" + Got(*fields));
             ReadFields(go, *c, typeName, *fields);
@@ -435,9 +506,9 @@ Prefab* SceneReader::LoadPrefabAsset(const std::string& path, GameObject& from,
 }
 
 void SceneReader::BuildPrefabInstance(const Json& j, Transform* parent, const std::string& where) {
-    const Json& p = j["prefab"];
+    const Json& p = *j.find("prefab");
     if (!p.is_string()) Fail(where, "prefab", "expects a prefab path" + Got(p));
-    const std::string path = p.get<std::string>();
+    const std::string path(p.string());
     Prefab* prefab = nullptr;
     try {
         prefab = Resources::Load<Prefab>(path);
@@ -452,32 +523,28 @@ void SceneReader::BuildPrefabInstance(const Json& j, Transform* parent, const st
     ApplyCommonKeys(*go, j, true);
     if (j.contains("components"))
         Fail(*go, "components", "a prefab instance changes components through \"overrides\"");
-    if (auto it = j.find("overrides"); it != j.end()) {
+    if (const Json* it = j.find("overrides")) {
         if (!it->is_object()) Fail(*go, "overrides", "expects an object keyed by path" + Got(*it));
-        for (auto& [key, patch] : it->items()) {
+        for (const Json& patch : *it) {
+            const std::string key(patch.key());
             GameObject* target = go;
             if (key != ".") {
-                Transform* t = go->transform().Find(key);
-                if (!t)
+                target = FindBelow(*go, key, *go, "overrides." + key);
+                if (!target)
                     Fail(*go, "overrides." + key,
                          "no object '" + key + "' in prefab '" + path + "'");
-                target = &t->gameObject();
             }
             if (!patch.is_object())
                 Fail(*target, "overrides." + key, "expects an object" + Got(patch));
-            for (auto& [k, v] : patch.items())
-                if (k == "children" || k == "prefab" || k == "overrides")
-                    Fail(*target, "overrides." + key + "." + k, "not allowed in an override");
+            for (const Json& v : patch)
+                if (v.key() == "children" || v.key() == "prefab" || v.key() == "overrides")
+                    Fail(*target, "overrides." + key + "." + std::string(v.key()),
+                         "not allowed in an override");
             ApplyCommonKeys(*target, patch, true);
-            if (auto c = patch.find("components"); c != patch.end()) PatchComponents(*target, *c);
+            if (const Json* c = patch.find("components")) PatchComponents(*target, *c);
         }
     }
-    if (auto it = j.find("children"); it != j.end()) {
-        if (!it->is_array()) Fail(*go, "children", "expects an array of objects" + Got(*it));
-        const std::string base = go->transform().GetPath();
-        for (size_t i = 0; i < it->size(); ++i)
-            BuildObject((*it)[i], &go->transform(), base + "/children[" + std::to_string(i) + "]");
-    }
+    if (const Json* it = j.find("children")) BuildChildren(*go, *it);
 }
 
 void SceneReader::PatchComponents(GameObject& go, const Json& list) {
@@ -486,20 +553,22 @@ void SceneReader::PatchComponents(GameObject& go, const Json& list) {
         const Json& entry = list[i];
         const std::string where = "components[" + std::to_string(i) + "]";
         if (!entry.is_object()) Fail(go, where, "expects an object with \"type\"" + Got(entry));
-        for (auto& [key, v] : entry.items())
-            if (key != "type" && key != "index" && key != "enabled" && key != "fields")
-                Fail(go, where + "." + key, "unknown key (type, index, enabled, fields)");
-        auto type = entry.find("type");
-        if (type == entry.end() || !type->is_string())
+        for (const Json& v : entry)
+            if (v.key() != "type" && v.key() != "index" && v.key() != "enabled" &&
+                v.key() != "fields")
+                Fail(go, where + "." + std::string(v.key()),
+                     "unknown key (type, index, enabled, fields)");
+        const Json* type = entry.find("type");
+        if (!type || !type->is_string())
             Fail(go, where + ".type", "expects the component type name");
-        const std::string typeName = type->get<std::string>();
+        const std::string typeName(type->string());
         const TypeEntry* t = registry_.Find(typeName);
         if (!t) Fail(go, where + ".type", "unknown component type '" + typeName + "'");
         int64_t index = 0;
-        if (auto it = entry.find("index"); it != entry.end()) {
-            if (!it->is_number_integer() || it->get<int64_t>() < 0)
+        if (const Json* it = entry.find("index")) {
+            if (!it->is_integer() || it->integer() < 0)
                 Fail(go, where + ".index", "expects a non-negative integer" + Got(*it));
-            index = it->get<int64_t>();
+            index = it->integer();
         }
         Component* c = nullptr;
         for (auto& owned : go.components())
@@ -508,12 +577,12 @@ void SceneReader::PatchComponents(GameObject& go, const Json& list) {
                 break;
             }
         if (!c) Fail(go, where + ".type", "the prefab object has no " + typeName + " to override");
-        if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
+        if (const Json* enabled = entry.find("enabled")) {
             if (!c->asBehaviour() || !enabled->is_boolean())
                 Fail(go, where + ".enabled", "expects true or false on a Behaviour");
-            c->asBehaviour()->enabled = enabled->get<bool>();
+            c->asBehaviour()->enabled = enabled->boolean();
         }
-        if (auto fields = entry.find("fields"); fields != entry.end()) {
+        if (const Json* fields = entry.find("fields")) {
             if (!fields->is_object())
                 Fail(go, where + ".fields", "expects an object" + Got(*fields));
             ReadFields(go, *c, typeName, *fields);
@@ -523,28 +592,79 @@ void SceneReader::PatchComponents(GameObject& go, const Json& list) {
 
 // ---- References -----------------------------------------------------------------------------
 
-GameObject* SceneReader::FindPath(std::string_view path) {
+namespace {
+// How an error names one of two objects that share a path: by its place in the file.
+std::string PlaceOf(const GameObject& go) {
+    const Transform* parent = go.transform().parent();
+    const std::string index = std::to_string(go.transform().GetSiblingIndex());
+    if (!parent) return "";
+    return parent->GetPath() + "/children[" + index + "]";
+}
+} // namespace
+
+void SceneReader::FailAmbiguous(std::string_view path, const Named& n, GameObject& from,
+                                const std::string& field) const {
+    auto place = [&](const GameObject& go) {
+        if (go.transform().parent()) return PlaceOf(go);
+        const auto it = std::find(roots_.begin(), roots_.end(), &go);
+        return "objects[" + std::to_string(it - roots_.begin()) + "]";
+    };
+    Fail(from, field,
+         "the path '" + std::string(path) + "' is ambiguous: " + place(*n.first) + " and " +
+             place(*n.second) + " are both named '" + n.first->name + "'");
+}
+
+GameObject* SceneReader::FindPath(std::string_view path, GameObject& from,
+                                  const std::string& field) {
+    const std::string_view full = path;
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
     const Transform* parent = nullptr;
-    GameObject* found = nullptr;
     while (true) {
         const size_t slash = path.find('/');
         const std::string_view name = path.substr(0, slash);
         auto [it, fresh] = index_.try_emplace(parent);
         if (fresh) {
+            auto add = [&](GameObject* go) {
+                Named& n = it->second[go->name];
+                if (!n.first)
+                    n.first = go;
+                else if (!n.second)
+                    n.second = go;
+            };
             if (!parent) {
                 for (GameObject* r : roots_)
-                    it->second.try_emplace(r->name, r);
+                    add(r);
             } else {
                 for (Transform* c : parent->children())
-                    it->second.try_emplace(c->gameObject().name, &c->gameObject());
+                    add(&c->gameObject());
             }
         }
         auto hit = it->second.find(name);
         if (hit == it->second.end()) return nullptr;
-        found = hit->second;
+        if (hit->second.second) FailAmbiguous(full, hit->second, from, field);
+        GameObject* found = hit->second.first;
         if (slash == std::string_view::npos) return found;
         parent = &found->transform();
+        path.remove_prefix(slash + 1);
+    }
+}
+
+GameObject* SceneReader::FindBelow(GameObject& base, std::string_view path, GameObject& from,
+                                   const std::string& field) {
+    const std::string_view full = path;
+    GameObject* at = &base;
+    while (true) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        Named n;
+        for (Transform* c : at->transform().children()) {
+            if (c->gameObject().name != name) continue;
+            (n.first ? n.second : n.first) = &c->gameObject();
+            if (n.second) FailAmbiguous(full, n, from, field);
+        }
+        if (!n.first) return nullptr;
+        if (slash == std::string_view::npos) return n.first;
+        at = n.first;
         path.remove_prefix(slash + 1);
     }
 }
@@ -553,7 +673,7 @@ Object* SceneReader::ResolveRef(const Json& v, const FieldType& type, GameObject
                                 const std::string& field) {
     const std::string target = registry_.NameOf(*type.type);
     if (type.refKind == RefKind::Asset) {
-        const std::string path = v.get<std::string>();
+        const std::string path(v.string());
         Object* asset = type.loadAsset(path);
         if (!asset) Fail(from, field, "no asset '" + path + "' of type " + target);
         return asset;
@@ -563,13 +683,14 @@ Object* SceneReader::ResolveRef(const Json& v, const FieldType& type, GameObject
     const Json* component = nullptr;
     int64_t index = 0;
     if (v.is_string()) {
-        where = v.get<std::string>();
-        go = FindPath(where);
+        where = std::string(v.string());
+        go = FindPath(where, from, field);
         if (!go) Fail(from, field, "no object '" + where + "' in the file");
     } else {
         const Json* path = nullptr;
         const Json* prefab = nullptr;
-        for (auto& [key, value] : v.items()) {
+        for (const Json& value : v) {
+            const std::string_view key = value.key();
             if (key == "path")
                 path = &value;
             else if (key == "prefab")
@@ -577,12 +698,12 @@ Object* SceneReader::ResolveRef(const Json& v, const FieldType& type, GameObject
             else if (key == "component")
                 component = &value;
             else if (key == "index") {
-                if (!value.is_number_integer() || value.get<int64_t>() < 0)
+                if (!value.is_integer() || value.integer() < 0)
                     Fail(from, field, "\"index\" expects a non-negative integer" + Got(value));
-                index = value.get<int64_t>();
+                index = value.integer();
             } else {
                 Fail(from, field,
-                     "unknown key '" + key +
+                     "unknown key '" + std::string(key) +
                          "' in a reference (path, prefab, "
                          "component, index)");
             }
@@ -590,20 +711,20 @@ Object* SceneReader::ResolveRef(const Json& v, const FieldType& type, GameObject
         if (path && !path->is_string()) Fail(from, field, "\"path\" expects a string" + Got(*path));
         if (prefab) {
             if (!prefab->is_string()) Fail(from, field, "\"prefab\" expects a path" + Got(*prefab));
-            Prefab* p = LoadPrefabAsset(prefab->get<std::string>(), from, field);
+            const std::string prefabPath(prefab->string());
+            Prefab* p = LoadPrefabAsset(prefabPath, from, field);
             go = &p->root();
-            where = "prefab '" + prefab->get<std::string>() + "'";
+            where = "prefab '" + prefabPath + "'";
             if (path) {
-                Transform* t = go->transform().Find(path->get<std::string>());
-                if (!t)
-                    Fail(from, field, "no object '" + path->get<std::string>() + "' in " + where);
-                go = &t->gameObject();
-                where += " object '" + path->get<std::string>() + "'";
+                const std::string below(path->string());
+                go = FindBelow(*go, below, from, field);
+                if (!go) Fail(from, field, "no object '" + below + "' in " + where);
+                where += " object '" + below + "'";
             }
         } else {
             if (!path) Fail(from, field, "a reference needs \"path\" or \"prefab\"");
-            where = path->get<std::string>();
-            go = FindPath(where);
+            where = std::string(path->string());
+            go = FindPath(where, from, field);
             if (!go) Fail(from, field, "no object '" + where + "' in the file");
             where = "'" + where + "'";
         }
@@ -615,7 +736,7 @@ Object* SceneReader::ResolveRef(const Json& v, const FieldType& type, GameObject
             Fail(from, field, "a GameObject reference takes no \"component\"");
         if (!component->is_string())
             Fail(from, field, "\"component\" expects a type name" + Got(*component));
-        const std::string name = component->get<std::string>();
+        const std::string name(component->string());
         const TypeEntry* t = registry_.Find(name);
         if (!t) Fail(from, field, "unknown component type '" + name + "'");
         Component* found = nullptr;
@@ -644,7 +765,8 @@ void SceneReader::BindListeners(const PendingEvent& e) {
             Fail(from, field,
                  "a listener is {\"target\", \"component\", \"method\", \"argument\"}" + Got(l));
         const Json *target = nullptr, *component = nullptr, *method = nullptr, *argument = nullptr;
-        for (auto& [key, value] : l.items()) {
+        for (const Json& value : l) {
+            const std::string_view key = value.key();
             if (key == "target")
                 target = &value;
             else if (key == "component")
@@ -654,20 +776,21 @@ void SceneReader::BindListeners(const PendingEvent& e) {
             else if (key == "argument")
                 argument = &value;
             else
-                Fail(from, field + "." + key, "unknown key (target, component, method, argument)");
+                Fail(from, field + "." + std::string(key),
+                     "unknown key (target, component, method, argument)");
         }
         if (!target || !target->is_string())
             Fail(from, field + ".target", "expects the path of the target object");
         if (!method || !method->is_string())
             Fail(from, field + ".method", "expects the method name");
-        const std::string path = target->get<std::string>();
-        GameObject* go = FindPath(path);
+        const std::string path(target->string());
+        GameObject* go = FindPath(path, from, field + ".target");
         if (!go) Fail(from, field + ".target", "no object '" + path + "' in the file");
         Object* callee = go;
         if (component) {
             if (!component->is_string())
                 Fail(from, field + ".component", "expects a type name" + Got(*component));
-            const std::string name = component->get<std::string>();
+            const std::string name(component->string());
             const TypeEntry* t = registry_.Find(name);
             if (!t) Fail(from, field + ".component", "unknown component type '" + name + "'");
             callee = nullptr;
@@ -678,7 +801,7 @@ void SceneReader::BindListeners(const PendingEvent& e) {
                 }
             if (!callee) Fail(from, field + ".component", "'" + path + "' has no " + name);
         }
-        const std::string methodName = method->get<std::string>();
+        const std::string methodName(method->string());
         const MethodEntry* m = registry_.FindMethod(*callee, methodName);
         if (!m)
             Fail(from, field + ".method",
@@ -692,22 +815,21 @@ void SceneReader::BindListeners(const PendingEvent& e) {
             case ArgKind::None:
                 Fail(from, where, "method '" + methodName + "' takes no argument");
             case ArgKind::Int:
-                if (!a.is_number_integer() || a.get<int64_t>() < INT32_MIN ||
-                    a.get<int64_t>() > INT32_MAX)
-                    Fail(from, where, "expects an integer" + Got(a));
-                call.argument = a.get<int32_t>();
+                if (!a.is_integer() || a.integer() < INT32_MIN || a.integer() > INT32_MAX)
+                    Fail(from, where, "expects a 32-bit integer" + Got(a));
+                call.argument = int32_t(a.integer());
                 break;
             case ArgKind::Float:
                 if (!a.is_number()) Fail(from, where, "expects a number" + Got(a));
-                call.argument = a.get<float>();
+                call.argument = ReadFloat(a, from, where, "expects a number");
                 break;
             case ArgKind::Bool:
                 if (!a.is_boolean()) Fail(from, where, "expects true or false" + Got(a));
-                call.argument = a.get<bool>();
+                call.argument = a.boolean();
                 break;
             case ArgKind::String:
                 if (!a.is_string()) Fail(from, where, "expects a string" + Got(a));
-                call.argument = a.get<std::string>();
+                call.argument = std::string(a.string());
                 break;
             case ArgKind::Object:
                 if (a.is_null()) {

@@ -1,5 +1,6 @@
 #include "kits/shooter/PlayerSaver.h"
 
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Visitor.h"
 #include "kits/shooter/Inventory.h"
@@ -88,6 +89,15 @@ void PlayerSaver::Restore(const SaveStateRecord& record) {
 void PlayerSaver::Apply(const SaveStateRecord& r) {
     Player* p = player.get();
     if (!p) return;
+    // Each saved weapon takes entries of its own, so a count above the record's size comes from
+    // a damaged or foreign record: it is refused whole, and the player keeps the scene's state.
+    const int count = r.GetInt("weapons", 0);
+    if (count < 0 || size_t(count) > r.size()) {
+        engine::Debug::LogError("PlayerSaver: the saved record of '" + saverKey +
+                                "' is unreadable (it claims " + std::to_string(count) +
+                                " weapons); not restored");
+        return;
+    }
     p->maxHitPoints = r.GetFloat("maxHitPoints", p->maxHitPoints);
     p->Revive(r.GetFloat("hitPoints", p->hitPoints));
     p->hungerPoints = r.GetFloat("hungerPoints", p->hungerPoints);
@@ -96,7 +106,6 @@ void PlayerSaver::Apply(const SaveStateRecord& r) {
 
     if (Inventory* inv = p->inventory.get()) {
         // Weapons are matched by name: the scene's list may have changed since the save.
-        const int count = r.GetInt("weapons", 0);
         for (int i = 0; i < count; ++i) {
             const std::string name = r.GetString(WeaponField(size_t(i), "name"));
             int slot = i;

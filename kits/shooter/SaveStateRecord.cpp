@@ -26,11 +26,11 @@ template <class T> std::optional<T> ParseNumber(const std::string& text) {
 } // namespace
 
 void SaveStateRecord::SetString(std::string_view name, std::string_view value) {
-    for (auto& [n, v] : entries_)
-        if (n == name) {
-            v = value;
-            return;
-        }
+    if (auto it = index_.find(name); it != index_.end()) {
+        entries_[it->second].second = value;
+        return;
+    }
+    index_.emplace(std::string(name), entries_.size());
     entries_.emplace_back(std::string(name), std::string(value));
 }
 
@@ -50,9 +50,8 @@ void SaveStateRecord::SetBool(std::string_view name, bool value) {
 }
 
 const std::string* SaveStateRecord::Find(std::string_view name) const {
-    for (const auto& [n, v] : entries_)
-        if (n == name) return &v;
-    return nullptr;
+    const auto it = index_.find(name);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
 
 bool SaveStateRecord::Has(std::string_view name) const {
@@ -94,6 +93,7 @@ std::string SaveStateRecord::ToText() const {
 }
 
 std::optional<SaveStateRecord> SaveStateRecord::FromText(std::string_view text) {
+    if (text.size() > kMaxTextBytes) return std::nullopt;
     SaveStateRecord record;
     std::string name, value;
     bool inValue = false;

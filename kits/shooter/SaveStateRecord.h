@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,13 +30,22 @@ public:
     size_t size() const { return entries_.size(); }
 
     // ---- Text form ----
+    // Texts longer than this are not records: a store damaged or written by someone else must
+    // not make a load allocate or work without bound.
+    static constexpr size_t kMaxTextBytes = size_t{1} << 20; // 1 MiB
     std::string ToText() const;
-    // Null when the text is not a record (a dangling escape, an entry without '=').
+    // Null when the text is not a record (a dangling escape, an entry without '=', more than
+    // kMaxTextBytes). Reading takes time in proportion to the text.
     static std::optional<SaveStateRecord> FromText(std::string_view text);
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     const std::string* Find(std::string_view name) const;
     std::vector<std::pair<std::string, std::string>> entries_; // in the order first written
+    std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index_; // name -> entry
 };
 
 } // namespace shooter

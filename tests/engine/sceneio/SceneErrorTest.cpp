@@ -121,7 +121,7 @@ protected:
                 EXPECT_EQ(e.objectPath(), objectPath);
                 EXPECT_EQ(e.field(), field);
                 const std::string what = e.what();
-                EXPECT_NE(what.find(file + ": "), std::string::npos) << what;
+                EXPECT_EQ(what.rfind(file + ":", 0), 0u) << what;
                 if (!objectPath.empty()) {
                     EXPECT_NE(what.find("object '" + objectPath + "'"), std::string::npos) << what;
                 }
@@ -191,4 +191,161 @@ TEST_F(SceneErrors, APrefabThatContainsItselfIsAnError) {
         << R"({"objects": [{"name": "L", "children": [{"prefab": "prefabs/Loop"}]}]})";
     ExpectFailure(R"({"objects": [{"prefab": "prefabs/Loop"}]})", "(JSON text)", "objects[0]",
                   "prefab", "the prefab contains itself");
+}
+
+namespace {
+std::string Repeat(std::string_view s, size_t n) {
+    std::string out;
+    out.reserve(s.size() * n);
+    for (size_t i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+std::string DoorWith(const std::string& fields) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "Door", "fields": {)" + fields +
+           "}}]}]}";
+}
+
+struct HostileCase {
+    std::string what, json, objectPath, field, problem;
+};
+
+// Files a crash may cut, an older version may have written, or someone may have made to break
+// the loader. Each fails with the loader's own error and leaves nothing behind.
+std::vector<HostileCase> HostileCases() {
+    const size_t deep = 100000;
+    // 100,000 levels of children: the loader stops where the nesting passes 256 levels, at the
+    // 128th object (each level of children takes an object and an array).
+    std::string chain = R"({"objects": [)";
+    for (size_t i = 0; i < deep; ++i)
+        chain += R"({"name": "L", "children": [)";
+    chain += Repeat("]}", deep) + "]}";
+    std::string deepPath = "L";
+    for (int i = 1; i < 127; ++i)
+        deepPath += "/L";
+    const std::string deepArrays = Repeat("[", deep) + Repeat("]", deep);
+    const std::string longName(size_t{1} << 20 | 1, 'n');
+    return {
+        {"100,000 levels of children", chain, deepPath + "/children[0]", "",
+         "objects nested deeper than 256 levels"},
+        {"100,000 nested arrays in a field", DoorWith(R"("speed": )" + deepArrays), "A",
+         "Door.speed", "expects a number, got an array"},
+        {"100,000 nested arrays in a list field", DoorWith(R"("linked": )" + deepArrays), "A",
+         "Door.linked[0]", "expects a path, a reference object or null"},
+        {"a scene that is one huge number", "6e600", "", "",
+         "a scene file is a JSON object with \"objects\", got a number 6e600"},
+        {"a position past double range", R"({"objects": [{"name": "A",
+           "transform": {"position": [1e400, 0, 0]}}]})",
+         "A", "transform.position", "expects [x, y, z] within the range of a 32-bit float"},
+        {"a position past float range", R"({"objects": [{"name": "A",
+           "transform": {"position": [0, 1e300, 0]}}]})",
+         "A", "transform.position", "within the range of a 32-bit float, got a number 1e300"},
+        {"a float field past float range", DoorWith(R"("speed": 1e39)"), "A", "Door.speed",
+         "expects a number within the range of a 32-bit float"},
+        {"a float inside a list past float range", DoorWith(R"("route": [{"wait": -1e39}])"), "A",
+         "Door.route[0].wait", "within the range of a 32-bit float"},
+        {"an int field past double range", DoorWith(R"("opened": 1e400)"), "A", "Door.opened",
+         "expects a 32-bit integer"},
+        {"an int field past 64 bits", DoorWith(R"("opened": 123456789012345678901234567890)"), "A",
+         "Door.opened", "expects a 32-bit integer"},
+        {"a layer past double range", R"({"objects": [{"name": "A", "layer": 1e400}]})", "A",
+         "layer", "expects an integer from 0 to 31"},
+        {"an enum number past 32 bits", DoorWith(R"("team": 4294967296)"), "A", "Door.team",
+         "4294967296 is not a value of Team (Red, Blue, Green)"},
+        {"an enum number the type does not declare", DoorWith(R"("team": 3)"), "A", "Door.team",
+         "3 is not a value of Team"},
+        {"a reference to one of two roots of one name",
+         R"({"objects": [{"name": "A", "components": [{"type": "Door", "fields": {"leaf": "B"}}]},
+                        {"name": "B"}, {"name": "B"}]})",
+         "A", "Door.leaf",
+         "the path 'B' is ambiguous: objects[1] and objects[2] are both named 'B'"},
+        {"a listener on one of two children of one name",
+         R"({"objects": [{"name": "A", "components": [{"type": "Door", "fields": {
+             "onOpened": [{"target": "A/Leaf", "component": "Door", "method": "Open"}]}}],
+             "children": [{"name": "Leaf"}, {"name": "Leaf"}]}]})",
+         "A", "Door.onOpened[0].target",
+         "the path 'A/Leaf' is ambiguous: A/children[0] and A/children[1] are both named 'Leaf'"},
+        {"a key twice in one object", "{\"objects\": [{\"name\": \"A\",\n \"name\": \"B\"}]}", "",
+         "", "the key \"name\" appears twice in one object"},
+        {"a name longer than 1 MiB", R"({"objects": [{"name": ")" + longName + R"("}]})", "", "",
+         "a string longer than 1048576 bytes"},
+        {"a text larger than 32 MiB",
+         R"({"objects": [{"name": "A", "tag": ")" + std::string(size_t{32} << 20, 't') + "\"}]}",
+         "", "", "larger than 33554432 bytes"},
+    };
+}
+} // namespace
+
+TEST_F(SceneErrors, HostileFilesFailWithTheLoadersErrorAndLeaveNothing) {
+    for (const HostileCase& c : HostileCases()) {
+        SCOPED_TRACE(c.what);
+        // Texts that do not start with '{' are file names: those cases go through a file.
+        std::string source = c.json, file = "(JSON text)";
+        if (c.json.front() != '{') {
+            file = (ContentDir() / "hostile.json").string();
+            std::ofstream(file, std::ios::binary) << c.json;
+            source = file;
+        }
+        ExpectFailure(source, file, c.objectPath, c.field, c.problem);
+    }
+}
+
+TEST_F(SceneErrors, HostilePrefabFilesFailTheSceneThatInstancesThem) {
+    std::ofstream(ContentDir() / "prefabs" / "Number.json") << "6e600";
+    ExpectFailure(R"({"objects": [{"prefab": "prefabs/Number"}]})", "(JSON text)", "objects[0]",
+                  "prefab", "a scene file is a JSON object with \"objects\", got a number 6e600");
+    std::ofstream(ContentDir() / "prefabs" / "TwoGuns.json")
+        << R"({"objects": [{"name": "P", "children": [{"name": "Gun"}, {"name": "Gun"}]}]})";
+    ExpectFailure(R"({"objects": [{"prefab": "prefabs/TwoGuns",
+                                   "overrides": {"Gun": {"active": false}}}]})",
+                  "(JSON text)", "P", "overrides.Gun",
+                  "the path 'Gun' is ambiguous: P/children[0] and P/children[1]");
+    // The prefab that the failed load read stays whole for the next one.
+    SceneFiles::LoadScene(R"({"objects": [{"prefab": "prefabs/TwoGuns"}]})");
+    EXPECT_EQ(engine.activeScene().objectCount(), 3u);
+}
+
+TEST_F(SceneErrors, RepeatedNamesThatNothingReferencesLoad) {
+    SceneFiles::LoadScene(R"({"objects": [{"name": "B", "children": [{"name": "C"}, {"name": "C"}]},
+                                          {"name": "B"}]})");
+    EXPECT_EQ(engine.activeScene().objectCount(), 4u);
+}
+
+TEST_F(SceneErrors, AFileCutAtAnyByteFailsWithLineAndColumn) {
+    const std::string scene = R"({"name": "Cut", "objects": [
+  {"name": "A", "tag": "Player", "layer": 3, "transform": {"position": [1, 2.5, -3e2]},
+   "components": [{"type": "Door", "fields": {"speed": 2, "label": "a\"b\u00e9", "team": "Blue",
+     "partner": {"path": "B", "component": "Door"}, "codes": [1, 2, 3],
+     "onOpened": [{"target": "B", "component": "Door", "method": "SetSpeed", "argument": 4}]}}],
+   "children": [{"name": "Leaf", "active": false}]},
+  {"name": "B", "components": [{"type": "Door", "fields": {"label": "ready"}}]}]}
+)";
+    SceneFiles::LoadScene(scene); // the whole file loads
+    ASSERT_EQ(engine.activeScene().objectCount(), 3u);
+    engine.Step();
+    Door::awakeCount = 0;
+    // Back to a scene of one object, then every cut of the file fails to load.
+    SceneFiles::LoadScene(R"({"objects": [{"name": "Keep"}]})");
+    engine.Step();
+    scene_ = &engine.activeScene();
+    keep_ = scene_->GetRootGameObjects().at(0);
+    const std::string file = (ContentDir() / "cut.json").string();
+    for (size_t n = 0; n + 2 < scene.size(); ++n) { // the last two bytes are "}\n"
+        SCOPED_TRACE("cut after " + std::to_string(n) + " bytes");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << scene.substr(0, n);
+        try {
+            SceneFiles::LoadScene(file);
+            ADD_FAILURE() << "no error";
+        } catch (const SceneLoadError& e) {
+            EXPECT_EQ(e.file(), file);
+            EXPECT_GT(e.line(), 0) << e.what();
+            EXPECT_NE(std::string(e.what()).find("malformed JSON"), std::string::npos) << e.what();
+        }
+        ASSERT_EQ(&engine.activeScene(), scene_);
+        ASSERT_EQ(engine.activeScene().objectCount(), 1u);
+    }
+    engine.Step();
+    EXPECT_EQ(Door::awakeCount, 0);
+    EXPECT_TRUE(engine.log().Errors().empty());
 }

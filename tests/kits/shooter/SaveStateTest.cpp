@@ -202,3 +202,57 @@ TEST(SaveState, BrokenRecordsAndKeysAreRefused) {
     EXPECT_TRUE(engine.log().Contains("saver key 'a,b' is not valid"));
     EXPECT_EQ(service.saverCount(), 1u);
 }
+
+TEST(SaveState, HostileRecordsAreRefusedAtOnceWithOneLine) {
+    // Records in the store that a crash cut, an older version wrote or someone edited: each is
+    // refused with one error line, quickly (a count of millions does not run the loader for
+    // millions of rounds), and the player keeps the state the scene gave it.
+    Engine engine;
+    Floor();
+    PlayerRig rig = SavedPlayer();
+    engine.Step();
+    SaveState& service = SaveState::Instance();
+    service.SaveSlot(6);
+    const std::string saved = PlayerPrefs::GetString("savestate_6_player");
+    std::string many; // 100,000 entries: read in time proportional to the text
+    for (int i = 0; i < 100000; ++i)
+        many += "k" + std::to_string(i) + "=1;";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* line;
+    } cases[] = {
+        {"a weapon count of millions, with leading zeros",
+         "hitPoints=5;weapons=000000000000000000000042273416;", "claims 42273416 weapons"},
+        {"a weapon count past 32 bits", "hitPoints=5;weapons=4294967296000;", ""},
+        {"a negative weapon count", "hitPoints=5;weapons=-3;", "claims -3 weapons"},
+        {"a weapon count above what the record holds", saved + "weapons=900;",
+         "claims 900 weapons"},
+        {"a record longer than 1 MiB", "hitPoints=5;pad=" + std::string(size_t{1} << 20, 'x') + ";",
+         "is unreadable"},
+        {"100,000 entries and a count of 50,000", many + "hitPoints=5;weapons=50000;", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.log().Clear();
+        rig.player->hitPoints = 77.f;
+        PlayerPrefs::SetString("savestate_6_player", c.text);
+        EXPECT_TRUE(service.LoadSlot(6));
+        engine.Step();
+        if (*c.line) {
+            EXPECT_FLOAT_EQ(rig.player->hitPoints, 77.f);
+            EXPECT_EQ(engine.log().Errors().size(), 1u);
+            EXPECT_TRUE(engine.log().Contains(c.line));
+        } else {
+            // Counts that do not fit read as missing, and a count the record can hold is
+            // followed as far as the record goes: the record loads.
+            EXPECT_FLOAT_EQ(rig.player->hitPoints, 5.f);
+            EXPECT_TRUE(engine.log().Errors().empty());
+        }
+    }
+    // A sound record still loads afterwards.
+    PlayerPrefs::SetString("savestate_6_player", saved);
+    rig.player->hitPoints = 77.f;
+    EXPECT_TRUE(service.LoadSlot(6));
+    EXPECT_FLOAT_EQ(rig.player->hitPoints, 100.f);
+}
