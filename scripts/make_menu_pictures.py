@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the main menu's placeholder pictures (backgrounds, level pictures, lock, guns and gun
-skins) as small PNG files under content/ui/menu/. Run from the repository root; the files are
+"""Writes the main menu's placeholder pictures (backgrounds, level pictures, lock, guns, gun
+skins and skin textures) as small PNG files under content/ui/menu/. Run from the repository root; the files are
 committed, so this is only needed when a picture is added or changed."""
 import os
 import struct
@@ -55,7 +55,8 @@ def main():
     for gun, base in guns.items():
         for i, skin in enumerate(skins):
             pixel = solid(base) if skin is None else stripes(base, skin)
-            png("gun_%s_%d" % (gun, i), 16, 8, pixel)
+            png("gun_%s_%d" % (gun, i), 16, 8, pixel)   # the skin's picture in the menu
+            png("skin_%s_%d" % (gun, i), 8, 8, pixel)   # the skin's texture on the gun model
 
 
 if __name__ == "__main__":

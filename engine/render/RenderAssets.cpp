@@ -4,8 +4,10 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+#include <nlohmann/json.hpp>
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
@@ -43,6 +45,35 @@ std::unique_ptr<Texture2D> LoadTextureFile(std::string_view assetPath) {
     }
     return texture;
 }
+// A material file; a missing file is no asset, a malformed one an error line and no asset.
+std::unique_ptr<Material> LoadMaterialFile(std::string_view assetPath) {
+    if (!IsSafeAssetPath(assetPath)) return nullptr;
+    const fs::path file =
+        fs::path(Resources::contentRoot()) / (std::string(assetPath) + ".json");
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return nullptr;
+    std::ifstream in(file);
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    try {
+        if (!j.is_object()) throw std::runtime_error("not a JSON object");
+        auto material = std::make_unique<Material>(j.value("shader", std::string("Standard")));
+        if (const auto c = j.find("color"); c != j.end()) {
+            const std::vector<float> v = c->get<std::vector<float>>();
+            if (v.size() != 4) throw std::runtime_error("\"color\" needs four numbers");
+            material->color = Color{v[0], v[1], v[2], v[3]};
+        }
+        if (const auto t = j.find("mainTexture"); t != j.end()) {
+            const std::string texture = t->get<std::string>();
+            material->mainTexture = Resources::Load<Texture2D>(texture);
+            if (!material->mainTexture)
+                throw std::runtime_error("no texture asset " + texture);
+        }
+        return material;
+    } catch (const std::exception& e) {
+        Debug::LogError("Could not read material " + file.string() + ": " + e.what());
+        return nullptr;
+    }
+}
 } // namespace
 
 std::string ResolveImageAssetFile(std::string_view assetPath) {
@@ -67,6 +98,8 @@ void RegisterRenderAssetLoaders() {
         Texture2D* kept = Resources::Add(std::string(path) + ":texture", std::move(texture));
         return Sprite::Create(kept);
     });
+    Resources::AddLoader<Material>(
+        [](std::string_view path) -> std::unique_ptr<Object> { return LoadMaterialFile(path); });
 }
 
 } // namespace engine

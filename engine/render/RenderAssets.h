@@ -4,6 +4,10 @@
 //                                             or the path as given when it has an extension)
 //   Resources::Load<Sprite>("ui/machine")     the same picture as a sprite of the whole texture
 //                                             (its texture is registered as "ui/machine:texture")
+//   Resources::Load<Material>("materials/gun") reads <content>/materials/gun.json:
+//                                             {"shader": "Standard", "color": [r, g, b, a],
+//                                              "mainTexture": "ui/gun"} (all keys optional;
+//                                             the texture is loaded as a Texture2D asset)
 // Call once per engine, at start-up, before the first Load. Asset paths that would leave the
 // content root (absolute, "..", backslashes) are refused.
 #include <string>

@@ -2,9 +2,12 @@
 
 #include "engine/reflect/Registry.h"
 #include "game/frontend/BackgroundChanger.h"
+#include "game/frontend/GunName.h"
+#include "game/frontend/GunSelection.h"
 #include "game/frontend/LevelSelectItem.h"
 #include "game/frontend/LevelSelectManager.h"
 #include "game/frontend/MainMenuController.h"
+#include "game/frontend/SkinItem.h"
 
 void RegisterFrontendComponents(engine::Registry& registry) {
     using M = MainMenuController;
@@ -46,4 +49,17 @@ void RegisterFrontendComponents(engine::Registry& registry) {
         .Method("OpenLoading", &L::OpenLoading);
     registry.Add<LevelSelectItem>("LevelSelectItem")
         .Method("loadThisLevel", &LevelSelectItem::loadThisLevel);
+    registry.Enum<GunName>({{"none", 0},
+                            {"m1911", 1},
+                            {"ak47", 2},
+                            {"m4", 3},
+                            {"mp5", 4},
+                            {"shotgun", 5},
+                            {"sniper", 6}},
+                           "GunName");
+    registry.Add<GunSelection>("GunSelection")
+        .Method("clickRight", &GunSelection::clickRight)
+        .Method("clickLeft", &GunSelection::clickLeft)
+        .Method("StartGame", &GunSelection::StartGame);
+    registry.Add<SkinItem>("SkinItem").Method("ApplySkin", &SkinItem::ApplySkin);
 }
