@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/KeyCode.h"
@@ -108,10 +109,13 @@ void StatusBar::Awake() {
 
 void StatusBar::Update() {
     if (Player && !GameFailed) {
-        UpdateBullets();
-        UpdateEnemys();
-        UpdateHealth();
-        UpdateStamina();
+        // Each refresher stands alone: a fault in one (a label missing from the scene) is logged
+        // and the others still run, the health check that fails the mission among them.
+        engine::Engine& engine = engine::Engine::Current();
+        engine.Guarded(this, "UpdateBullets", [this] { UpdateBullets(); });
+        engine.Guarded(this, "UpdateEnemys", [this] { UpdateEnemys(); });
+        engine.Guarded(this, "UpdateHealth", [this] { UpdateHealth(); });
+        engine.Guarded(this, "UpdateStamina", [this] { UpdateStamina(); });
     }
     if (touchkit::VirtualInput::GetKeyDown(engine::KeyCode::J)) Night();
 }
@@ -144,7 +148,7 @@ void StatusBar::popup() {
 
 void StatusBar::UpdateGameStats() {
     if (taskCompleted == totalTask) {
-        // Every refresh in this state schedules the end again, as the mission always did.
+        // Every refresh in this state schedules the end once more.
         GameFailed = false;
         Invoke(&StatusBar::GameOver, 2.f);
     }
@@ -249,15 +253,15 @@ void StatusBar::InitAutoShootStatus() {
 
 void StatusBar::UpdateBullets() {
     shooter::Inventory& inventory = *Player->inventory;
-    shooter::Weapon* weapon = inventory.currentWeapon();
-    if (!weapon)
-        throw std::out_of_range("StatusBar: the current weapon slot is not in the inventory");
-    remainingBullet_txt->text = std::to_string(weapon->bulletsInMagazine);
-    totalBullet_txt->text = std::to_string(weapon->magazineSize);
-    remainingGrenades_txt->text =
-        std::to_string(inventory.grenades.at(size_t(inventory.selectedGrenade)).ammunition);
-    Bullets->text = std::to_string(weapon->ammunition);
-    if (weapon->picture) GunImage->sprite = weapon->picture;
+    // A player without grenades, or holding no weapon (a slot outside the inventory), is
+    // ordinary: those counts read 0.
+    const shooter::Weapon* weapon = inventory.currentWeapon();
+    const shooter::Weapon* grenade = inventory.currentGrenade();
+    remainingBullet_txt->text = std::to_string(weapon ? weapon->bulletsInMagazine : 0);
+    totalBullet_txt->text = std::to_string(weapon ? weapon->magazineSize : 0);
+    remainingGrenades_txt->text = std::to_string(grenade ? grenade->ammunition : 0);
+    Bullets->text = std::to_string(weapon ? weapon->ammunition : 0);
+    if (weapon && weapon->picture) GunImage->sprite = weapon->picture;
 }
 
 void StatusBar::UpdateEnemys() {

@@ -63,10 +63,11 @@ void UIController::openPauseMenu() {
 
 void UIController::closePauseMenu() {
     RestoreCanvases(Panel::PauseMenu);
-    if (!usingUFPS) engine::Time::SetTimeScale(1.f);
+    const bool last = openings_.empty();
+    if (last && !usingUFPS) engine::Time::SetTimeScale(1.f);
     PlayClickSound();
     PlayState("ClosePauseMenu");
-    isOpen = false;
+    if (last) isOpen = false;
     PlayBlur();
     onUnpause.Invoke();
 }
@@ -118,12 +119,26 @@ void UIController::FinishOpening(std::string_view openState) {
 
 void UIController::ClosePanel(Panel panel, std::string_view closeState) {
     RestoreCanvases(panel);
-    if (!usingUFPS) engine::Time::SetTimeScale(1.f);
+    // The game runs again only once no panel stays open behind this one.
+    const bool last = openings_.empty();
+    if (last && !usingUFPS) engine::Time::SetTimeScale(1.f);
     PlayClickSound();
     PlayState(closeState);
-    isOpen = false;
+    if (last) isOpen = false;
     onUnpause.Invoke();
     PlayBlur();
+}
+
+void UIController::RaiseUnpause() {
+    // The save panel has closed; its closing also hides the pause menu it may have been opened
+    // from. Both openings end here and give back what they hid.
+    RestoreCanvases(Panel::SaveGame);
+    RestoreCanvases(Panel::PauseMenu);
+    if (openings_.empty())
+        isOpen = false;
+    else if (!usingUFPS)
+        engine::Time::SetTimeScale(kPausedTimeScale); // a panel opened earlier is still up
+    onUnpause.Invoke();
 }
 
 // ---- Canvases ----

@@ -5,9 +5,10 @@
 // Opening one of the first five hides every shown canvas of the scene except the fade canvas
 // (the one whose object is named "Fader", which is also where the menus themselves live), plays
 // the panel's opening state on this object's animator, slows the game to a time scale of 0.0001
-// (slowed, not stopped) and raises `onPause`. Closing brings the hidden canvases back, sets the
-// time scale to 1, plays the closing state and raises `onUnpause`. With `usingUFPS` set the time
-// scale and the cursor are left alone.
+// (slowed, not stopped) and raises `onPause`. Closing brings the hidden canvases back, plays the
+// closing state and raises `onUnpause`; once no other panel stays open it also sets the time
+// scale back to 1 and `isOpen` to false. With `usingUFPS` set the time scale and the cursor are
+// left alone.
 //
 // Panels may open on top of each other (a task popup while the objective panel is open). Each
 // opening remembers the canvases it found shown, and closing a panel brings back the canvases of
@@ -81,7 +82,8 @@ public:
     void DismissPopUp();   // "InGamePopUpClose"
     void openGameOver();   // "GameOverOpen"
     void closeGameOver();  // "GameOverClose"
-    // Opens the save panel: "saveGameUI_open", event "game_saved". The save panel closes itself.
+    // Opens the save panel: "saveGameUI_open", event "game_saved". The save panel closes itself
+    // and then calls RaiseUnpause, which gives back what this opening hid.
     void SaveGame();
 
     // ---- The load menu ----
@@ -106,7 +108,9 @@ public:
     void RegisterLoadSlot(menukit::LoadSlotButton& button) override;
     void HideInGameMenus() override { hideMenus(); }
     void RaisePause() override { onPause.Invoke(); }
-    void RaiseUnpause() override { onUnpause.Invoke(); }
+    // The save panel closed: the canvases hidden by SaveGame and by the pause menu come back, and
+    // the game stays slowed only while another panel is still open.
+    void RaiseUnpause() override;
 
     void Reflect(engine::Visitor& v) override;
 

@@ -25,8 +25,11 @@ public:
     virtual void RegisterLoadSlot(LoadSlotButton& button) = 0;
     // Hides the save menu and the pause menu (after a save or a load).
     virtual void HideInGameMenus() = 0;
-    // Raise the menus' pause and unpause events (a save panel opened at a save point, closed).
+    // A save panel opened at a save point: the menus raise their pause event.
     virtual void RaisePause() = 0;
+    // A save panel closed (the last step of its closing, which hides the in-game menus): the
+    // menus give back what they hid when the panel was opened through them or from their pause
+    // menu, and raise their unpause event.
     virtual void RaiseUnpause() = 0;
 };
 

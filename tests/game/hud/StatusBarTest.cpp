@@ -126,6 +126,38 @@ TEST(StatusBar, ShowsAmmunitionWeaponHealthAndStaminaEveryFrame) {
     EXPECT_FALSE(bar.GameFailed);
 }
 
+TEST(StatusBar, NoGrenadesOrNoWeaponReadZeroAndAFaultyRefresherStopsNoOther) {
+    Engine engine;
+    auto rig = BuildHud();
+    StatusBar& bar = *rig->bar;
+    rig->inventory->grenades.clear();
+    rig->inventory->currentSlot = 5; // outside the inventory: empty hands
+    engine.Step();
+    EXPECT_EQ(bar.remainingGrenades_txt->text, "0");
+    EXPECT_EQ(bar.remainingBullet_txt->text, "0");
+    EXPECT_EQ(bar.totalBullet_txt->text, "0");
+    EXPECT_EQ(bar.Bullets->text, "0");
+    EXPECT_EQ(bar.killedEnemy_txt->text, "0");
+    EXPECT_TRUE(engine.log().Errors().empty());
+
+    // A label missing from the scene faults its own refresher, once a frame; the kill count, the
+    // stamina, the J key and the health check that fails the mission still work.
+    bar.remainingBullet_txt = nullptr;
+    bar.killedEnemy = 3;
+    rig->walker->sprintStamina = 1.f;
+    touchkit::VirtualInput::TapKey(engine::KeyCode::J);
+    engine.Step();
+    EXPECT_EQ(bar.killedEnemy_txt->text, "3");
+    EXPECT_FLOAT_EQ(bar.energy_bar->fillAmount(), 0.2f);
+    EXPECT_TRUE(bar.NightView);
+    ASSERT_EQ(engine.log().Errors().size(), 1u);
+    EXPECT_NE(engine.log().Errors()[0].find("UpdateBullets"), std::string::npos);
+    rig->player->hitPoints = 0.f;
+    engine.Step();
+    EXPECT_TRUE(bar.GameFailed);
+    EXPECT_EQ(rig->gameOverOpenings, 1);
+}
+
 TEST(StatusBar, WithoutAPlayerTheDisplayIsLeftAloneAndNothingFails) {
     Engine engine;
     auto rig = BuildHud(HudOptions{.withPlayer = false});

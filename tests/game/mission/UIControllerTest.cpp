@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/mission/PauseMenuOptions.h"
 #include "game/services/AdsManager.h"
+#include "kits/menu/InGameMenus.h"
 #include "kits/menu/LoadSlotButton.h"
 #include "sdks/analytics/Analytics.h"
 #include "tests/game/mission/UIControllerFixture.h"
@@ -129,6 +130,85 @@ TEST(UIController, NestedPanelsBringBackOnlyTheCanvasesTheirOwnOpeningHid) {
     for (Canvas* c : {f.hud, f.controls, notice, late})
         EXPECT_TRUE(UIControllerFixture::Shown(c)) << c->gameObject().name;
     EXPECT_TRUE(f.engine.log().Errors().empty());
+}
+
+TEST(UIController, TheGameStaysSlowedUntilTheLastOpenPanelCloses) {
+    for (const PanelCase& first : kPanels)
+        for (const PanelCase& second : kPanels) {
+            if (&first == &second) continue;
+            for (bool earlierClosesFirst : {true, false}) {
+                SCOPED_TRACE(std::string(first.name) + " then " + second.name +
+                             (earlierClosesFirst ? ", earlier closed first" : ", later first"));
+                UIControllerFixture f;
+                f.engine.Step();
+                first.open(*f.menus);
+                second.open(*f.menus);
+                (earlierClosesFirst ? first : second).close(*f.menus);
+                EXPECT_FLOAT_EQ(Time::timeScale(), 0.0001f) << "a panel is still open";
+                EXPECT_TRUE(f.menus->isOpen);
+                EXPECT_EQ(f.unpauses, 1);
+                (earlierClosesFirst ? second : first).close(*f.menus);
+                EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+                EXPECT_FALSE(f.menus->isOpen);
+                EXPECT_TRUE(UIControllerFixture::Shown(f.hud));
+                EXPECT_TRUE(UIControllerFixture::Shown(f.controls));
+            }
+        }
+}
+
+TEST(UIController, ClosingTheSavePanelBringsBackWhatOpeningItHid) {
+    // What the save panel does last when it closes: the time scale back to 1, then the menus.
+    auto closeSavePanel = [] {
+        Time::SetTimeScale(1.f);
+        menukit::InGameMenus::Find()->RaiseUnpause();
+    };
+    {
+        SCOPED_TRACE("opened by a scene control");
+        UIControllerFixture f;
+        f.engine.Step();
+        f.menus->SaveGame();
+        ASSERT_FALSE(UIControllerFixture::Shown(f.hud));
+        closeSavePanel();
+        EXPECT_TRUE(UIControllerFixture::Shown(f.hud));
+        EXPECT_TRUE(UIControllerFixture::Shown(f.controls));
+        EXPECT_FALSE(UIControllerFixture::Shown(f.map));
+        EXPECT_FALSE(f.menus->isOpen);
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+        EXPECT_EQ(f.unpauses, 1);
+    }
+    {
+        SCOPED_TRACE("opened from the pause menu, which its closing hides as well");
+        UIControllerFixture f;
+        f.engine.Step();
+        f.menus->openPauseMenu();
+        f.menus->SaveGame();
+        closeSavePanel();
+        EXPECT_TRUE(UIControllerFixture::Shown(f.hud));
+        EXPECT_TRUE(UIControllerFixture::Shown(f.controls));
+        EXPECT_FALSE(f.menus->isOpen);
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+        // Opening and closing another panel afterwards leaves nothing behind.
+        f.menus->openObjective();
+        f.menus->closeObjective();
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+        EXPECT_TRUE(UIControllerFixture::Shown(f.hud));
+    }
+    {
+        SCOPED_TRACE("over the objective panel, which stays open");
+        UIControllerFixture f;
+        f.engine.Step();
+        f.menus->openObjective();
+        f.menus->openPauseMenu();
+        f.menus->SaveGame();
+        closeSavePanel();
+        EXPECT_FALSE(UIControllerFixture::Shown(f.hud)) << "still behind the objective panel";
+        EXPECT_TRUE(f.menus->isOpen);
+        EXPECT_FLOAT_EQ(Time::timeScale(), 0.0001f);
+        f.menus->closeObjective();
+        EXPECT_TRUE(UIControllerFixture::Shown(f.hud));
+        EXPECT_FALSE(f.menus->isOpen);
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    }
 }
 
 TEST(UIController, ClosingWithoutAnOpeningShowsNoCanvasButResetsTimeAnimationAndState) {
