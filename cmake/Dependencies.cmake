@@ -6,6 +6,10 @@ find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
 pkg_check_modules(BT REQUIRED IMPORTED_TARGET bullet)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+# stb_image_write makes the pictures of the tests and benchmarks; the game decodes with libpng
+# and libjpeg-turbo.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 if(GAME_BUILD_TESTS)
     pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

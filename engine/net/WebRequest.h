@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/net/ImageDecoder.h"
+#include "engine/render/ImageDecoder.h"
 
 namespace engine {
 

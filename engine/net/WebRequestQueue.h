@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/net/ImageDecoder.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/net/WebRequest.h"
 
 namespace engine {

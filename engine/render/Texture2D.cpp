@@ -1,11 +1,10 @@
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <stdexcept>
 
-#include <stb_image.h>
+#include "engine/render/ImageDecoder.h"
 
 namespace engine {
 
@@ -41,19 +40,11 @@ std::unique_ptr<Texture2D> Texture2D::CreateFromRgba(int width, int height,
 }
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
-    // Check the header before decoding so an oversized picture allocates nothing.
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return false;
-    if (w <= 0 || h <= 0 || static_cast<std::size_t>(w) * static_cast<std::size_t>(h) > kMaxPixels)
-        return false;
-    stbi_uc* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-    if (!decoded) return false;
-    pixels_.assign(decoded, decoded + ByteCount(w, h));
-    stbi_image_free(decoded);
-    SetSize(w, h);
+    DecodedImage image;
+    std::string error;
+    if (!ImageDecoder::DecodeRgba8(bytes, image, error, kMaxPixels)) return false;
+    pixels_ = std::move(image.pixels);
+    SetSize(image.width, image.height);
     return true;
 }
 

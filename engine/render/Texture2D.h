@@ -34,7 +34,7 @@ public:
                                                      std::vector<std::uint8_t> pixels);
 
     // ---- Contents ----
-    // Decodes PNG/JPEG (and the other formats stb_image reads) and replaces size and pixels.
+    // Decodes PNG or JPEG (ImageDecoder) and replaces size and pixels.
     // Returns false and leaves the texture unchanged when the bytes are not a picture or the
     // picture exceeds kMaxPixels.
     bool LoadImage(std::span<const std::uint8_t> bytes);

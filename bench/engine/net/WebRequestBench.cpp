@@ -6,7 +6,7 @@
 #include <httplib.h>
 #include <stb_image_write.h>
 
-#include "engine/net/ImageDecoder.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/net/WebRequestQueue.h"
 
 namespace {

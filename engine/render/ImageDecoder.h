@@ -16,8 +16,11 @@ struct DecodedImage {
     bool empty() const { return pixels.empty(); }
 };
 
-// Turns PNG or JPEG bytes (and the other formats stb_image reads) into RGBA pixels. Used by
-// texture web requests on their worker thread; safe to call from any one thread at a time.
+// Turns PNG or JPEG bytes into RGBA pixels, through libpng and libjpeg-turbo: pictures come from
+// the network, so they are decoded by libraries kept and fuzzed for hostile input. The size in
+// the header is checked against the pixel limit before anything is allocated, and a damaged
+// picture fails instead of decoding to something partial. Used by texture web requests on their
+// worker thread and by Texture2D; safe to call from several threads at once.
 class ImageDecoder {
 public:
     // 4096 x 4096: far above any thumbnail, and it keeps a small hostile file that claims huge
