@@ -25,6 +25,7 @@
 #include "game/mission/MissionHubComponents.h"
 #include "game/mission/SecurityMachineComponents.h"
 #include "game/services/ServicesComponents.h"
+#include "game/skydive/SkyDiveComponents.h"
 #include "game/world/ObjectiveAndDifficultyComponents.h"
 
 void RegisterGameComponents(engine::Registry& registry) {
@@ -49,6 +50,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterCheckpointComponents(registry);
     RegisterSecurityMachineComponents(registry);
     RegisterFrontendComponents(registry);
+    RegisterSkyDiveComponents(registry);
 }
 
 void RegisterGameAssetLoaders() {
