@@ -62,7 +62,8 @@ void RegisterGameAssetLoaders() {
 }
 
 void RegisterGameScenes() {
-    const std::vector<std::string> scenes = {"Boot", "MainMenu", "LoadingScreen", "Mission"};
+    const std::vector<std::string> scenes = {"Boot", "MainMenu", "LoadingScreen", "Mission",
+                                             "SkyDive"};
     engine::SceneManager::SetBuildList(scenes);
     for (const std::string& name : scenes)
         engine::SceneManager::RegisterBuilder(

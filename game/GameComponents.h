@@ -24,7 +24,8 @@ void RegisterGameComponents(engine::Registry& registry);
 void RegisterGameAssetLoaders();
 
 // ---- Scenes ----
-// The game's build list (0 "Boot", 1 "MainMenu", 2 "LoadingScreen", 3 "Mission") on the current
-// engine, each scene built from <contentRoot>/scenes/<name>.json when it loads. A scene whose
+// The game's build list (0 "Boot", 1 "MainMenu", 2 "LoadingScreen", 3 "Mission", 4 "SkyDive"
+// the sky-diving level, also loaded by name) on the current engine, each scene built from
+// <contentRoot>/scenes/<name>.json when it loads. A scene whose
 // file is missing or broken does not load (one error line), and the scene before it stays.
 void RegisterGameScenes();
