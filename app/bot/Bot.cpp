@@ -1,0 +1,290 @@
+#include "app/bot/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/KeyCode.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshService.h"
+#include "engine/ui/Button.h"
+
+namespace fieldops {
+
+using engine::KeyCode;
+using engine::Vector3;
+
+namespace {
+
+double Now() {
+    return double(engine::Time::unscaledTime());
+}
+
+float Flat(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+float YawTo(const Vector3& from, const Vector3& to) {
+    return std::atan2(to.x - from.x, to.z - from.z) * engine::kRad2Deg;
+}
+
+float PitchTo(const Vector3& from, const Vector3& to) {
+    const Vector3 d = to - from;
+    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    return -std::atan2(d.y, flat) * engine::kRad2Deg;
+}
+
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+// ---- Skills ----------------------------------------------------------------------------------
+
+BotTask<bool> Bot::Wait(double seconds) {
+    const double until = Now() + seconds;
+    while (Now() < until)
+        co_await NextFrame{};
+    co_return true;
+}
+
+BotTask<bool> Bot::TapButton(std::string label, double timeout) {
+    const double until = Now() + timeout;
+    for (;;) {
+        if (auto button = Eyes::FindButton(label)) {
+            const std::string hit = Eyes::WhatIsAt(button->centre);
+            if (hit.rfind(button->path, 0) != 0) {
+                hands_.Note("bot: the button \"" + label + "\" is covered by " +
+                            (hit.empty() ? std::string("nothing tappable") : hit));
+                co_return false;
+            }
+            hands_.TapScreen(button->centre);
+            co_await NextFrame{};
+            co_return true;
+        }
+        if (Now() >= until) break;
+        co_await NextFrame{};
+    }
+    hands_.Note("bot: no button \"" + label + "\" to tap");
+    co_return false;
+}
+
+BotTask<std::optional<SeenPopup>> Bot::WaitForPopup(double timeout) {
+    const double until = Now() + timeout;
+    for (;;) {
+        if (auto popup = Eyes::Popup()) co_return popup;
+        if (Now() >= until) co_return std::nullopt;
+        co_await NextFrame{};
+    }
+}
+
+bool Bot::TurnTowards(float yaw, float pitch, float slack) {
+    const float dYaw = engine::DeltaAngle(Eyes::Yaw(), yaw);
+    const float dPitch = pitch - Eyes::Pitch();
+    if (std::abs(dYaw) <= slack && std::abs(dPitch) <= slack) return true;
+    // The mouse turns the view by a fixed number of degrees per pixel; learn it from what the
+    // last move did.
+    if (std::abs(lastLookX_) >= 1.f) {
+        const float turned = engine::DeltaAngle(yawBeforeLook_, Eyes::Yaw());
+        const float perPixel = turned / lastLookX_;
+        if (perPixel > 0.01f && perPixel < 5.f) degreesPerPixel_ = perPixel;
+    }
+    const float maxPixels = 400.f;
+    const float px = std::clamp(dYaw / degreesPerPixel_, -maxPixels, maxPixels);
+    const float py = std::clamp(-dPitch / degreesPerPixel_, -maxPixels, maxPixels);
+    yawBeforeLook_ = Eyes::Yaw();
+    lastLookX_ = std::abs(dYaw) > slack ? px : 0.f;
+    hands_.Look(std::abs(dYaw) > slack ? px : 0.f, std::abs(dPitch) > slack ? py : 0.f);
+    return false;
+}
+
+BotTask<bool> Bot::AimAt(Vector3 point, double timeout) {
+    const double until = Now() + timeout;
+    for (;;) {
+        const Vector3 eye = Eyes::EyePosition();
+        if (TurnTowards(YawTo(eye, point), PitchTo(eye, point), 0.4f)) co_return true;
+        if (Now() >= until) co_return false;
+        co_await NextFrame{};
+    }
+}
+
+BotTask<bool> Bot::Fire(double seconds) {
+    hands_.Press(KeyCode::Mouse0);
+    co_await Wait(seconds);
+    hands_.Release(KeyCode::Mouse0);
+    co_await NextFrame{};
+    co_return true;
+}
+
+BotTask<bool> Bot::WalkTo(Vector3 point, float arriveWithin, double timeout) {
+    const double until = Now() + timeout;
+    engine::NavPath path;
+    size_t next = 0;
+    auto plan = [&] {
+        path = {};
+        next = 0;
+        if (engine::NavMesh* mesh = engine::NavMeshService::Current().navMesh())
+            mesh->FindPath(Eyes::PlayerPosition(), point, path);
+        if (path.status == engine::NavPathStatus::Invalid || path.corners.empty())
+            path.corners = {Eyes::PlayerPosition(), point}; // no mesh: straight on
+    };
+    plan();
+    Vector3 lastPlace = Eyes::PlayerPosition();
+    double lastProgress = Now();
+    bool arrived = false;
+    while (!arrived) {
+        if (Eyes::Popup() || Now() >= until) break;
+        const Vector3 at = Eyes::PlayerPosition();
+        if (Flat(at, point) <= arriveWithin) {
+            arrived = true;
+            break;
+        }
+        while (next + 1 < path.corners.size() && Flat(at, path.corners[next]) < 0.6f)
+            ++next;
+        const Vector3 corner = path.corners[std::min(next, path.corners.size() - 1)];
+        const float yaw = YawTo(at, corner);
+        TurnTowards(yaw, 0.f, 2.f);
+        hands_.Hold(KeyCode::W, std::abs(engine::DeltaAngle(Eyes::Yaw(), yaw)) < 35.f);
+        if (Flat(at, lastPlace) > 0.5f) {
+            lastPlace = at;
+            lastProgress = Now();
+        } else if (Now() - lastProgress > 2.0) {
+            plan(); // stuck: find the way again from here
+            lastProgress = Now();
+        }
+        co_await NextFrame{};
+    }
+    hands_.Release(KeyCode::W);
+    co_await NextFrame{};
+    co_return arrived;
+}
+
+BotTask<int> Bot::ShootAll(std::string prefix, double timeout) {
+    const double until = Now() + timeout;
+    std::map<const engine::GameObject*, int> shots;
+    int turnsWithoutTarget = 0;
+    while (Now() < until) {
+        const SeenObject* target = nullptr;
+        std::vector<SeenObject> seen = Eyes::InView(prefix);
+        for (const SeenObject& s : seen)
+            if (shots[s.object] < 6) {
+                target = &s;
+                break;
+            }
+        if (!target) {
+            // Nothing in view: look round in steps of 40 degrees, once all the way.
+            if (++turnsWithoutTarget > 9) break;
+            co_await AimAt(Eyes::EyePosition() +
+                               Vector3{std::sin((Eyes::Yaw() + 40.f) * engine::kDeg2Rad), 0.f,
+                                       std::cos((Eyes::Yaw() + 40.f) * engine::kDeg2Rad)},
+                           1.0);
+            continue;
+        }
+        turnsWithoutTarget = 0;
+        const engine::GameObject* object = target->object;
+        const Vector3 point = target->point;
+        const bool aimed = co_await AimAt(point, 2.0);
+        if (aimed) {
+            ++shots[object];
+            co_await Fire(0.1);
+            co_await Wait(0.3);
+        }
+    }
+    int hit = 0;
+    for (const SeenObject& s : Eyes::InView(prefix))
+        shots.erase(s.object);
+    hit = int(shots.size()); // shot at and no longer standing in view
+    co_return hit;
+}
+
+// ---- Plans -----------------------------------------------------------------------------------
+
+BotTask<std::string> Bot::Play() {
+    std::string lastScene;
+    for (;;) {
+        const std::string scene = engine::SceneManager::GetActiveScene().name;
+        if (scene == "Mission") {
+            std::string outcome = co_await PlayMission();
+            if (engine::SceneManager::GetActiveScene().name == scene && outcome != "next scene")
+                co_return outcome;
+            continue;
+        }
+        if (scene == "Boot" || scene == "LoadingScreen") {
+            // Nothing to do but wait for the game to move on.
+            const double until = Now() + 30.0;
+            while (engine::SceneManager::GetActiveScene().name == scene && Now() < until)
+                co_await NextFrame{};
+            if (engine::SceneManager::GetActiveScene().name == scene)
+                co_return "stopped: the " + scene + " scene did not move on within 30 s";
+            continue;
+        }
+        co_return "stopped: no plan for the scene " + (scene.empty() ? "(none)" : scene);
+    }
+}
+
+BotTask<std::string> Bot::PlayMission() {
+    // Popups (the greeting first), checkpoint after checkpoint, to the results page.
+    std::string outcome = co_await FollowCheckpoints();
+    co_return outcome;
+}
+
+BotTask<std::string> Bot::FollowCheckpoints() {
+    const std::string scene = engine::SceneManager::GetActiveScene().name;
+    std::string lastTarget;
+    double noMarkerSince = Now();
+    for (;;) {
+        if (engine::SceneManager::GetActiveScene().name != scene) co_return "next scene";
+        if (auto page = Eyes::ResultsTitle()) co_return "results page: " + *page;
+
+        // A popup on screen: read it, confirm it, and do what it asks.
+        if (auto popup = Eyes::Popup()) {
+            hands_.ReleaseAll();
+            const std::string instruction = popup->instruction;
+            hands_.Note("bot: read \"" + popup->heading + "\", tapping " + Trim(popup->positive));
+            const bool tapped = co_await TapButton(popup->positive);
+            if (!tapped) co_return "stopped: cannot confirm a popup";
+            co_await Wait(0.5);
+            if (Contains(instruction, "Shoot") && Contains(instruction, "targets")) {
+                hands_.Note("bot: shooting the targets");
+                const int down = co_await ShootAll("Target", 60.0);
+                hands_.Note("bot: " + std::to_string(down) + " targets down");
+            }
+            continue;
+        }
+
+        // Where to: the lit minimap marker the distance label measures (the shown checkpoint).
+        const std::vector<Eyes::Marker> markers = Eyes::MinimapMarkers();
+        const std::optional<int> distance = Eyes::CheckpointDistance();
+        const Vector3 at = Eyes::PlayerPosition();
+        const Eyes::Marker* target = nullptr;
+        for (const Eyes::Marker& m : markers) {
+            if (distance && std::abs(engine::Distance(m.position, at) - float(*distance)) > 1.5f)
+                continue;
+            if (!target || engine::Distance(m.position, at) < engine::Distance(target->position, at))
+                target = &m;
+        }
+        if (!target) {
+            if (Now() - noMarkerSince > 15.0)
+                co_return "stopped: no checkpoint marker on the minimap";
+            co_await NextFrame{};
+            continue;
+        }
+        noMarkerSince = Now();
+        if (target->name != lastTarget) {
+            lastTarget = target->name;
+            hands_.Note("bot: walking to " + target->name + " (" +
+                        std::to_string(int(engine::Distance(target->position, at))) + " m)");
+        }
+        const bool moved = co_await WalkTo(target->position, 0.8f, 60.0);
+        if (!moved && !Eyes::Popup()) co_return "stopped: cannot reach " + target->name;
+        const std::string name = target->name;
+        std::optional<SeenPopup> arrivedPopup = co_await WaitForPopup(5.0);
+        if (!arrivedPopup) co_return "stopped: nothing happened at " + name;
+    }
+}
+
+} // namespace fieldops

@@ -1,0 +1,53 @@
+#pragma once
+// Bot: the autoplay player. It plays through Hands only (keys, mouse look, taps, touches) and
+// decides from what Eyes sees (labels, buttons, popups, minimap markers, the checkpoint arrow
+// and distance, objects in view). It never calls a game operation or writes game state, so a
+// fault in the game shows as a bot that cannot go on, with the reason in the transcript.
+//
+// Skills (each a BotTask, awaited by the plans):
+//   TapButton(label)    wait until a button with that label (or icon name) can be tapped, tap
+//                       its middle through the screen, and check the tap was not covered
+//   WaitForPopup()      wait for the popup dialog and read it
+//   WalkTo(point)       walk a navigation path to a point: turn with the mouse, walk with W
+//   AimAt(point)        turn and tilt the view until the point is under the cross-hair
+//   Fire(seconds)       hold the trigger
+//   ShootAll(prefix)    aim at and shoot every object of that name in view until none is left
+//
+// Plans: Play() looks at the scene the game shows and plays it; a scene it has no plan for, or a
+// stage it cannot get past, ends the plan with a reason ("stopped: ...").
+#include <string>
+#include "app/bot/BotTask.h"
+#include "app/bot/Eyes.h"
+#include "app/bot/Hands.h"
+
+namespace fieldops {
+
+class Bot {
+public:
+    explicit Bot(Hands& hands) : hands_(hands) {}
+
+    // The whole game from whatever scene is showing; the result says how far it got.
+    BotTask<std::string> Play();
+
+    // ---- Skills ----
+    BotTask<bool> Wait(double seconds); // unscaled game time
+    BotTask<bool> TapButton(std::string label, double timeout = 10.0);
+    BotTask<std::optional<SeenPopup>> WaitForPopup(double timeout);
+    BotTask<bool> WalkTo(engine::Vector3 point, float arriveWithin, double timeout);
+    BotTask<bool> AimAt(engine::Vector3 point, double timeout = 3.0);
+    BotTask<bool> Fire(double seconds);
+    BotTask<int> ShootAll(std::string prefix, double timeout);
+
+private:
+    BotTask<std::string> PlayMission();
+    BotTask<std::string> FollowCheckpoints();
+    // Turns the view by at most one frame's worth towards a yaw/pitch; true when within `slack`.
+    bool TurnTowards(float yaw, float pitch, float slack);
+
+    Hands& hands_;
+    float degreesPerPixel_ = 0.2f; // learnt from the view's response
+    float lastLookX_ = 0.f;
+    float yawBeforeLook_ = 0.f;
+};
+
+} // namespace fieldops

@@ -1,0 +1,219 @@
+#include "app/bot/Eyes.h"
+
+#include <algorithm>
+#include <cmath>
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "kits/menu/PopupDialog.h"
+#include "kits/minimap/MarkerRegistry.h"
+#include "kits/minimap/MinimapMarker.h"
+
+namespace fieldops {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+std::string Trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\n");
+    if (first == std::string::npos) return {};
+    const size_t last = text.find_last_not_of(" \t\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::string Eyes::PathOf(const GameObject& object) {
+    std::string path = object.name;
+    for (const engine::Transform* t = object.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name + "/" + path;
+    return path;
+}
+
+std::vector<SeenLabel> Eyes::Labels() {
+    std::vector<SeenLabel> out;
+    for (engine::Text* text : engine::FindObjectsOfType<engine::Text>())
+        if (text->isShown() && !text->text.empty())
+            out.push_back({PathOf(text->gameObject()), text->text});
+    return out;
+}
+
+std::optional<std::string> Eyes::LabelAt(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    if (!go) return std::nullopt;
+    engine::Text* text = go->GetComponent<engine::Text>();
+    if (!text || !text->isShown()) return std::nullopt;
+    return text->text;
+}
+
+namespace {
+std::string LabelOf(engine::Button& button) {
+    if (auto* own = button.GetComponent<engine::Text>()) return Trim(own->text);
+    for (engine::Text* t : button.GetComponentsInChildren<engine::Text>())
+        if (t->isShown()) return Trim(t->text);
+    return button.gameObject().name;
+}
+
+Vector2 CentreOf(const engine::Component& c) {
+    if (auto* rect = c.GetComponent<engine::RectTransform>()) {
+        Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    }
+    const Vector3 p = c.transform().position();
+    return {p.x, p.y};
+}
+} // namespace
+
+std::vector<SeenButton> Eyes::Buttons() {
+    std::vector<SeenButton> out;
+    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
+        if (!b->CanReceiveInput()) continue;
+        auto* graphic = b->targetGraphic.get();
+        if (graphic && !graphic->isShown()) continue;
+        out.push_back({b, LabelOf(*b), PathOf(b->gameObject()), CentreOf(*b)});
+    }
+    return out;
+}
+
+std::optional<SeenButton> Eyes::FindButton(const std::string& label) {
+    const std::string wanted = Trim(label);
+    for (SeenButton& b : Buttons())
+        if (b.label == wanted || b.button->gameObject().name == wanted) return b;
+    return std::nullopt;
+}
+
+std::string Eyes::WhatIsAt(Vector2 point) {
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!events) return {};
+    engine::Graphic* hit = events->Raycast(point);
+    return hit ? PathOf(hit->gameObject()) : std::string();
+}
+
+std::optional<SeenPopup> Eyes::Popup() {
+    menukit::PopupDialog* dialog = menukit::PopupDialog::Instance.get();
+    if (!dialog || !dialog->IsShown()) return std::nullopt;
+    SeenPopup p;
+    if (GameObject* box = dialog->dialogBox.get()) p.name = box->name;
+    auto read = [](engine::Text* t) { return t && t->isShown() ? t->text : std::string(); };
+    p.heading = read(dialog->headingText.get());
+    p.instruction = read(dialog->instructionText.get());
+    p.positive = read(dialog->positiveButtonText.get());
+    p.negative = read(dialog->negativeButtonText.get());
+    return p;
+}
+
+namespace {
+engine::Text* ShownResultsTitle() {
+    for (engine::Text* text : engine::FindObjectsOfType<engine::Text>())
+        if (text->isShown() && (text->text == "Game Finished" || text->text == "Game Over"))
+            return text;
+    return nullptr;
+}
+} // namespace
+
+std::optional<std::string> Eyes::ResultsTitle() {
+    if (engine::Text* title = ShownResultsTitle()) return title->text;
+    return std::nullopt;
+}
+
+std::vector<SeenLabel> Eyes::ResultsLabels() {
+    std::vector<SeenLabel> out;
+    engine::Text* title = ShownResultsTitle();
+    if (!title) return out;
+    engine::Transform* panel = title->transform().parent();
+    if (!panel) panel = &title->transform();
+    for (engine::Text* text : panel->gameObject().GetComponentsInChildren<engine::Text>())
+        if (text->isShown() && !text->text.empty())
+            out.push_back({PathOf(text->gameObject()), text->text});
+    return out;
+}
+
+std::vector<Eyes::Marker> Eyes::MinimapMarkers() {
+    std::vector<Marker> out;
+    if (minimap::MarkerRegistry* registry = minimap::MarkerRegistry::Find())
+        for (minimap::MinimapMarker* m : registry->markers())
+            out.push_back({m->gameObject().name, m->transform().position()});
+    return out;
+}
+
+std::optional<int> Eyes::CheckpointDistance() {
+    for (const SeenLabel& label : Labels()) {
+        const std::string& t = label.text;
+        if (t.size() < 3 || t.compare(t.size() - 2, 2, " M") != 0) continue;
+        const std::string digits = t.substr(0, t.size() - 2);
+        if (!digits.empty() && std::all_of(digits.begin(), digits.end(), ::isdigit))
+            return std::stoi(digits);
+    }
+    return std::nullopt;
+}
+
+std::vector<SeenObject> Eyes::InView(const std::string& prefix) {
+    std::vector<SeenObject> out;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return out;
+    const Vector3 eye = camera->transform().position();
+    for (engine::Collider* c : engine::FindObjectsOfType<engine::Collider>()) {
+        GameObject& go = c->gameObject();
+        if (!c->enabled || c->isTrigger || go.name.rfind(prefix, 0) != 0) continue;
+        const Vector3 point = c->bounds().center;
+        const Vector3 v = camera->WorldToViewportPoint(point);
+        if (v.z <= camera->nearClipPlane || v.z > camera->farClipPlane) continue;
+        if (v.x < 0.f || v.x > 1.f || v.y < 0.f || v.y > 1.f) continue;
+        // Hidden behind something? The first solid thing along the line of sight must be it.
+        const Vector3 to = point - eye;
+        const float distance = engine::Magnitude(to);
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(eye, to, hit, distance + 0.5f,
+                                     engine::Physics::DefaultRaycastLayers,
+                                     engine::QueryTriggerInteraction::Ignore)) {
+            GameObject* first = hit.collider ? &hit.collider->gameObject() : nullptr;
+            bool itself = false;
+            for (engine::Transform* t = first ? &first->transform() : nullptr; t; t = t->parent())
+                if (&t->gameObject() == &go) itself = true;
+            if (!itself && first && first->CompareTag("Player")) itself = true; // own body
+            if (!itself) continue;
+        }
+        out.push_back({&go, point, distance});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const SeenObject& a, const SeenObject& b) { return a.distance < b.distance; });
+    return out;
+}
+
+bool Eyes::HasPlayer() {
+    return GameObject::FindWithTag("Player") != nullptr;
+}
+
+Vector3 Eyes::PlayerPosition() {
+    GameObject* player = GameObject::FindWithTag("Player");
+    return player ? player->transform().position() : Vector3{0.f};
+}
+
+Vector3 Eyes::EyePosition() {
+    engine::Camera* camera = engine::Camera::main();
+    return camera ? camera->transform().position() : PlayerPosition();
+}
+
+Vector3 Eyes::LookDirection() {
+    engine::Camera* camera = engine::Camera::main();
+    return camera ? camera->transform().forward() : Vector3{0.f, 0.f, 1.f};
+}
+
+float Eyes::Yaw() {
+    const Vector3 f = LookDirection();
+    return std::atan2(f.x, f.z) * 57.29578f;
+}
+
+float Eyes::Pitch() {
+    const Vector3 f = LookDirection();
+    return -std::asin(std::clamp(f.y, -1.f, 1.f)) * 57.29578f;
+}
+
+} // namespace fieldops
