@@ -124,7 +124,6 @@ AutoplayOutcome RunAutoplay(const Options& options, const std::string& exePath) 
         for (;;) {
             // This frame's input.
             if (replaying) {
-                if (frames >= lastFrame) break;
                 while (nextEvent < replay.events.size() && replay.events[nextEvent].frame <= frames) {
                     const InputEvent& e = replay.events[nextEvent++];
                     if (e.kind == InputEvent::Kind::Note) {
@@ -133,6 +132,7 @@ AutoplayOutcome RunAutoplay(const Options& options, const std::string& exePath) 
                         ApplyInput(e);
                     }
                 }
+                if (frames >= lastFrame) break;
             } else if (planRunning && frames > 0) {
                 // The bot looks at the first frame before it acts.
                 if (!started) {

@@ -1,0 +1,170 @@
+// `fieldops autoplay` end to end: the bot plays the game from the first scene the content has,
+// headless, and the transcript tells what happened; a recorded run played back gives the same
+// transcript and the same store.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+#include "app/run/InputRecording.h"
+#include "app/run/StoreSnapshot.h"
+#include "tests/e2e/Program.h"
+
+using e2e::Lines;
+using e2e::ReadFile;
+using e2e::RunFieldops;
+using e2e::TempDir;
+
+namespace {
+
+// The lines that follow from the seed and the inputs: all but the closing wall-time line.
+std::vector<std::string> Deterministic(const std::string& transcript) {
+    std::vector<std::string> lines = Lines(transcript);
+    if (!lines.empty() && lines.back().rfind("wall time ", 0) == 0) lines.pop_back();
+    return lines;
+}
+
+// Index of the first line at or after `from` containing `text`, or -1.
+int Find(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
+    for (int i = from; i < int(lines.size()); ++i)
+        if (lines[size_t(i)].find(text) != std::string::npos) return i;
+    return -1;
+}
+
+std::vector<fieldops::StoreRow> Store(const std::string& dir) {
+    std::vector<fieldops::StoreRow> rows;
+    std::string error;
+    EXPECT_TRUE(fieldops::ReadStoreFile(dir + "/prefs.sqlite", rows, error)) << error;
+    return rows;
+}
+
+const char kWelcome[] =
+    "popup \"Welcome\": \"Hello Zavedo, you have been assigned the duty to infiltrate a secret "
+    "military base.";
+
+} // namespace
+
+// The training run, as far as the game has it: the greeting is read and confirmed through its
+// button, the checkpoint hint after it too. Two seeds, both end the same way.
+TEST(Autoplay, PlaysTheTrainingRunFromAFreshStore) {
+    for (const char* seed : {"1", "20261224"}) {
+        TempDir data;
+        const std::string transcriptFile = data / "transcript.txt";
+        const e2e::ProgramRun run =
+            RunFieldops({"autoplay", "--fresh", "--seed", seed, "--data-dir", data.path(),
+                         "--transcript", transcriptFile, "--max-time", "60"});
+        ASSERT_NE(run.status, 2) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(ReadFile(transcriptFile), run.out) << "the file and the terminal differ";
+
+        const std::vector<std::string> lines = Lines(run.out);
+        ASSERT_GE(lines.size(), 3u) << run.out;
+        EXPECT_EQ(lines[0], std::string("[    0.00] fieldops autoplay, seed ") + seed);
+        const int loaded = Find(lines, "] scene Mission loaded (index 3)");
+        const int welcome = Find(lines, kWelcome, loaded);
+        const int confirmed = Find(lines, "bot: read \"Welcome\", tapping Confirm", welcome);
+        const int hint = Find(lines, "\"Go to the checkpoint by following it on the map above",
+                              confirmed);
+        EXPECT_GE(loaded, 0) << run.out;
+        EXPECT_GT(welcome, loaded) << run.out;
+        EXPECT_GT(confirmed, welcome) << run.out;
+        EXPECT_GT(hint, confirmed) << "the tap on Confirm did not reach the game\n" << run.out;
+        EXPECT_EQ(Find(lines, "game error"), -1) << run.out;
+
+        // The greeting comes 2 s into the training run (fixed frames: the same every time).
+        EXPECT_EQ(lines[size_t(welcome)].substr(0, 10), "[    2.03]") << lines[size_t(welcome)];
+
+        // The closing summary: result, game time, frames, then wall time and frame rate.
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_TRUE(std::regex_match(
+            lines[lines.size() - 2],
+            std::regex(R"(\[ *[0-9.]+\] result: .+  game time [0-9.]+ s  frames [0-9]+)")))
+            << lines[lines.size() - 2];
+        EXPECT_TRUE(std::regex_match(lines.back(),
+                                     std::regex(R"(wall time [0-9.]+ s  [0-9]+ frames per second)")))
+            << lines.back();
+        // Until the game has all its scenes the run cannot reach the results page.
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(lines[lines.size() - 2].find("result: unfinished in Mission"), std::string::npos);
+    }
+}
+
+// A run recorded and played back into another data folder: the same transcript and the same
+// store, whether the run started from an empty store or from one left by an earlier game (the
+// recording carries the store it started from).
+TEST(Autoplay, ARecordedRunReplaysToTheSameTranscriptAndStore) {
+    struct Case {
+        const char* name;
+        std::vector<fieldops::StoreRow> startStore;
+    };
+    const Case cases[] = {
+        {"fresh", {}},
+        {"after the training", {{"PracticeComplete", 1}, {"playerName", std::string("Zed")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir recorded, replayed;
+        std::string error;
+        ASSERT_TRUE(fieldops::WriteStoreFile(recorded / "prefs.sqlite", c.startStore, error))
+            << error;
+        // Something else in the replay's folder, which the replay must not start from.
+        ASSERT_TRUE(fieldops::WriteStoreFile(replayed / "prefs.sqlite",
+                                             {{"PracticeComplete", 7}, {"junk", 1.5f}}, error));
+
+        const std::string recording = recorded / "run.rec";
+        const e2e::ProgramRun first =
+            RunFieldops({"autoplay", "--seed", "5", "--data-dir", recorded.path(), "--record",
+                         recording, "--max-time", "40"});
+        ASSERT_NE(first.status, 2) << first.err;
+        fieldops::Recording read;
+        ASSERT_TRUE(fieldops::ReadRecording(recording, read, error)) << error;
+        EXPECT_EQ(read.header.seed, 5u);
+        EXPECT_EQ(read.header.store, c.startStore);
+        EXPECT_GT(read.lastFrame, 0);
+        int taps = 0;
+        for (const fieldops::InputEvent& e : read.events)
+            taps += e.kind == fieldops::InputEvent::Kind::Tap;
+        EXPECT_GE(taps, 1) << "the bot's taps are inputs of the run";
+
+        const e2e::ProgramRun second =
+            RunFieldops({"autoplay", "--data-dir", replayed.path(), "--replay", recording});
+        EXPECT_EQ(second.status, first.status) << second.err;
+        std::vector<std::string> a = Deterministic(first.out), b = Deterministic(second.out);
+        ASSERT_FALSE(a.empty());
+        ASSERT_FALSE(b.empty());
+        // The first line names the replayed file; everything after it is the game.
+        EXPECT_NE(b[0].find("replaying " + recording), std::string::npos) << b[0];
+        a.erase(a.begin());
+        b.erase(b.begin());
+        EXPECT_EQ(a, b);
+        const std::vector<fieldops::StoreRow> storeA = Store(recorded.path());
+        EXPECT_FALSE(storeA.empty());
+        EXPECT_EQ(storeA, Store(replayed.path()));
+    }
+}
+
+TEST(Autoplay, ABrokenRecordingIsRefusedNamingFileAndLine) {
+    TempDir data;
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"", "empty recording"},
+        {"{\"something\": 1}\n", ":1: not a fieldops recording"},
+        {"{\"fieldops_recording\":1,\"seed\":1,\"frame_time\":0.0166,\"level\":\"\",\"store\":[]}\n"
+         "{\"f\":3,\"e\":\"warp\"}\n",
+         ":2: unknown input kind 'warp'"},
+        {"{\"fieldops_recording\":1,\"seed\":1,\"frame_time\":0.0166,\"level\":\"\",\"store\":[]}\n"
+         "{\"f\":9,\"e\":\"tap\",\"x\":1,\"y\":2}\n{\"f\":3,\"e\":\"tap\",\"x\":1,\"y\":2}\n",
+         ":3: events out of frame order"},
+    };
+    for (const Case& c : cases) {
+        e2e::WriteFile(data / "bad.rec", c.text);
+        const e2e::ProgramRun run = RunFieldops(
+            {"autoplay", "--data-dir", data.path(), "--replay", data / "bad.rec", "--quiet"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(data / "bad.rec"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.says << " in " << run.err;
+    }
+}
