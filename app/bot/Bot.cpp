@@ -222,8 +222,57 @@ BotTask<std::string> Bot::Play() {
                 co_return "stopped: the " + scene + " scene did not move on within 30 s";
             continue;
         }
+        if (scene == "MainMenu") {
+            std::string outcome = co_await PlayMainMenu();
+            if (engine::SceneManager::GetActiveScene().name == scene) co_return outcome;
+            continue;
+        }
         co_return "stopped: no plan for the scene " + (scene.empty() ? "(none)" : scene);
     }
+}
+
+BotTask<std::string> Bot::PlayMainMenu() {
+    const std::string scene = engine::SceneManager::GetActiveScene().name;
+    co_await Wait(1.0); // the menu tweens in
+    // A popup the menu opened by itself (rate us): not now.
+    if (auto popup = Eyes::Popup()) {
+        const std::string no = Trim(popup->negative.empty() ? popup->positive : popup->negative);
+        hands_.Note("bot: read \"" + popup->heading + "\", tapping " + no);
+        co_await TapButton(no);
+        co_await Wait(1.0);
+    }
+    hands_.Note("bot: starting a new game");
+    const bool play = co_await TapButton("PLAY");
+    if (!play) co_return "stopped: no PLAY button (buttons: " + Eyes::DescribeButtons() + ")";
+    co_await Wait(1.0);
+
+    // The level select: the first level card that is not locked.
+    bool chose = false;
+    for (const SeenButton& b : Eyes::Buttons()) {
+        if (b.path.find("/LevelSelect/Items/") == std::string::npos) continue;
+        std::string title;
+        for (const SeenLabel& label : Eyes::Labels())
+            if (label.path.rfind(b.path + "/Title", 0) == 0) title = label.text;
+        hands_.Note("bot: choosing the level " + (title.empty() ? b.label : title));
+        const bool tapped = co_await TapButton(b.label);
+        if (!tapped) co_return "stopped: cannot tap the level card " + b.path;
+        chose = true;
+        break;
+    }
+    if (!chose) co_return "stopped: no level to choose (buttons: " + Eyes::DescribeButtons() + ")";
+    co_await Wait(1.5);
+    if (auto popup = Eyes::Popup())
+        co_return "stopped: the level select says \"" + popup->heading +
+            "\": " + popup->instruction;
+
+    // Gun and skin, boosters, then into the loading scene.
+    const double until = Now() + 20.0;
+    while (engine::SceneManager::GetActiveScene().name == scene && Now() < until)
+        co_await NextFrame{};
+    if (engine::SceneManager::GetActiveScene().name == scene)
+        co_return "stopped: no way on after choosing a level (buttons: " + Eyes::DescribeButtons() +
+            ")";
+    co_return "next scene";
 }
 
 BotTask<std::string> Bot::PlayMission() {
@@ -264,7 +313,8 @@ BotTask<std::string> Bot::FollowCheckpoints() {
         for (const Eyes::Marker& m : markers) {
             if (distance && std::abs(engine::Distance(m.position, at) - float(*distance)) > 1.5f)
                 continue;
-            if (!target || engine::Distance(m.position, at) < engine::Distance(target->position, at))
+            if (!target ||
+                engine::Distance(m.position, at) < engine::Distance(target->position, at))
                 target = &m;
         }
         if (!target) {

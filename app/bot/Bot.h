@@ -39,6 +39,7 @@ public:
     BotTask<int> ShootAll(std::string prefix, double timeout);
 
 private:
+    BotTask<std::string> PlayMainMenu();
     BotTask<std::string> PlayMission();
     BotTask<std::string> FollowCheckpoints();
     // Turns the view by at most one frame's worth towards a yaw/pitch; true when within `slack`.

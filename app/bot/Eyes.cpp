@@ -15,6 +15,7 @@
 #include "kits/menu/PopupDialog.h"
 #include "kits/minimap/MarkerRegistry.h"
 #include "kits/minimap/MinimapMarker.h"
+#include "game/frontend/MainMenuController.h"
 
 namespace fieldops {
 
@@ -84,9 +85,21 @@ std::vector<SeenButton> Eyes::Buttons() {
 
 std::optional<SeenButton> Eyes::FindButton(const std::string& label) {
     const std::string wanted = Trim(label);
-    for (SeenButton& b : Buttons())
+    std::vector<SeenButton> buttons = Buttons();
+    for (SeenButton& b : buttons)
         if (b.label == wanted || b.button->gameObject().name == wanted) return b;
+    // A label anywhere on the button (a level card with a number, a title and a subtitle).
+    for (SeenButton& b : buttons)
+        for (engine::Text* t : b.button->GetComponentsInChildren<engine::Text>())
+            if (t->isShown() && Trim(t->text) == wanted) return b;
     return std::nullopt;
+}
+
+std::string Eyes::DescribeButtons() {
+    std::string out;
+    for (const SeenButton& b : Buttons())
+        out += (out.empty() ? "" : ", ") + b.label;
+    return out.empty() ? "none" : out;
 }
 
 std::string Eyes::WhatIsAt(Vector2 point) {
@@ -97,11 +110,26 @@ std::string Eyes::WhatIsAt(Vector2 point) {
 }
 
 std::optional<SeenPopup> Eyes::Popup() {
+    auto read = [](engine::Text* t) { return t && t->isShown() ? t->text : std::string(); };
     menukit::PopupDialog* dialog = menukit::PopupDialog::Instance.get();
-    if (!dialog || !dialog->IsShown()) return std::nullopt;
+    if (!dialog || !dialog->IsShown()) {
+        // The main menu's own popup: a title, details and up to two buttons.
+        MainMenuController* menu = engine::FindObjectOfType<MainMenuController>();
+        engine::Text* title = menu ? menu->tittle.get() : nullptr;
+        if (!title || !title->isShown()) return std::nullopt;
+        SeenPopup p;
+        p.name = "MenuPopup";
+        p.heading = title->text;
+        p.instruction = read(menu->detailText.get());
+        auto label = [](engine::Button* b) {
+            return b && b->CanReceiveInput() ? LabelOf(*b) : std::string();
+        };
+        p.positive = label(menu->AcceptButton.get());
+        p.negative = label(menu->DenyButton.get());
+        return p;
+    }
     SeenPopup p;
     if (GameObject* box = dialog->dialogBox.get()) p.name = box->name;
-    auto read = [](engine::Text* t) { return t && t->isShown() ? t->text : std::string(); };
     p.heading = read(dialog->headingText.get());
     p.instruction = read(dialog->instructionText.get());
     p.positive = read(dialog->positiveButtonText.get());

@@ -57,8 +57,11 @@ public:
     static std::optional<std::string> LabelAt(const std::string& path);
     // Buttons a tap could press now (shown, interactable), in scene order.
     static std::vector<SeenButton> Buttons();
-    // The first such button whose label (trimmed) or object name equals `label`.
+    // The first such button whose label (trimmed) or object name equals `label`, else the first
+    // with a shown text equal to it anywhere on it.
     static std::optional<SeenButton> FindButton(const std::string& label);
+    // The labels of those buttons, for the bot's notes ("PLAY, OPTIONS, QUIT").
+    static std::string DescribeButtons();
     // The object path of whatever a tap at `point` would hit first ("" for nothing).
     static std::string WhatIsAt(engine::Vector2 point);
 
@@ -88,8 +91,8 @@ public:
     static engine::Vector3 PlayerPosition();
     static engine::Vector3 EyePosition();
     static engine::Vector3 LookDirection(); // unit
-    static float Yaw();   // degrees, 0 along +z, clockwise seen from above
-    static float Pitch(); // degrees, positive looking down
+    static float Yaw();                     // degrees, 0 along +z, clockwise seen from above
+    static float Pitch();                   // degrees, positive looking down
 
     static std::string PathOf(const engine::GameObject& object);
 };

@@ -24,13 +24,13 @@ struct Options {
 
     uint32_t seed = 1;
     bool seedGiven = false;
-    std::string level;      // start at this scene (by name) instead of the boot scene
-    std::string transcript; // also write the transcript to this file
-    std::string dataDir;    // empty: the per-user data folder
-    std::string contentDir; // empty: the installed or source content folder
-    bool fresh = false;     // start from an empty preference store
-    std::string record;     // write every input of the run to this file
-    std::string replay;     // play the inputs of this file back instead of the bot
+    std::string level;           // start at this scene (by name) instead of the boot scene
+    std::string transcript;      // also write the transcript to this file
+    std::string dataDir;         // empty: the per-user data folder
+    std::string contentDir;      // empty: the installed or source content folder
+    bool fresh = false;          // start from an empty preference store
+    std::string record;          // write every input of the run to this file
+    std::string replay;          // play the inputs of this file back instead of the bot
     double maxGameTime = 3600.0; // seconds of game time before the run is given up
     bool quiet = false;          // no transcript on standard output
 };

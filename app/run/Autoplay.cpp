@@ -68,14 +68,15 @@ AutoplayOutcome RunAutoplay(const Options& options, const std::string& exePath) 
         std::vector<std::string> levels;
         for (const std::string& name : content.buildList())
             if (content.HasScene(name)) levels.push_back(name);
-        return fail("no level '" + header.level + "' in " + contentDir + "/scenes (there are: " +
-                        Joined(levels) + ")",
+        return fail("no level '" + header.level + "' in " + contentDir +
+                        "/scenes (there are: " + Joined(levels) + ")",
                     2);
     }
     if (start.empty()) return fail("the content folder " + contentDir + " holds no scene");
 
     InputRecorder recorder;
-    if (!options.record.empty() && !recorder.Open(options.record, header, error)) return fail(error);
+    if (!options.record.empty() && !recorder.Open(options.record, header, error))
+        return fail(error);
     Transcript transcript;
     if (!transcript.Open(options.transcript, !options.quiet, error)) return fail(error);
 
@@ -117,14 +118,14 @@ AutoplayOutcome RunAutoplay(const Options& options, const std::string& exePath) 
         bool planRunning = !replaying;
         bool started = false;
         const int64_t lastFrame =
-            replay.lastFrame >= 0
-                ? replay.lastFrame
-                : (replay.events.empty() ? 0 : replay.events.back().frame + 1);
+            replay.lastFrame >= 0 ? replay.lastFrame
+                                  : (replay.events.empty() ? 0 : replay.events.back().frame + 1);
 
         for (;;) {
             // This frame's input.
             if (replaying) {
-                while (nextEvent < replay.events.size() && replay.events[nextEvent].frame <= frames) {
+                while (nextEvent < replay.events.size() &&
+                       replay.events[nextEvent].frame <= frames) {
                     const InputEvent& e = replay.events[nextEvent++];
                     if (e.kind == InputEvent::Kind::Note) {
                         transcript.Line(double(engine::Time::unscaledTime()), e.name);

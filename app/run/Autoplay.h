@@ -13,9 +13,9 @@
 namespace fieldops {
 
 struct AutoplayOutcome {
-    int exitStatus = 1;  // 0 the game was finished, 1 it was not or could not run, 2 bad usage
-    std::string error;   // one line for standard error when the run could not go on
-    std::string result;  // the result of the summary line
+    int exitStatus = 1; // 0 the game was finished, 1 it was not or could not run, 2 bad usage
+    std::string error;  // one line for standard error when the run could not go on
+    std::string result; // the result of the summary line
 };
 
 AutoplayOutcome RunAutoplay(const Options& options, const std::string& exePath);

@@ -32,7 +32,8 @@ std::string GameContent::FindContentFolder(const std::string& explicitDir,
         return {};
     }
     std::vector<fs::path> candidates;
-    if (const char* env = std::getenv("FIELDOPS_CONTENT"); env && *env) candidates.emplace_back(env);
+    if (const char* env = std::getenv("FIELDOPS_CONTENT"); env && *env)
+        candidates.emplace_back(env);
     if (!exePath.empty()) {
         const fs::path exe = fs::weakly_canonical(exePath, ec);
         candidates.push_back(exe.parent_path().parent_path() / "share" / "fieldops" / "content");

@@ -16,9 +16,15 @@ namespace {
 
 const std::map<Kind, const char*>& KindNames() {
     static const std::map<Kind, const char*> names = {
-        {Kind::Key, "key"},         {Kind::Look, "look"},       {Kind::TouchBegin, "touch_begin"},
-        {Kind::TouchMove, "touch_move"}, {Kind::TouchEnd, "touch_end"}, {Kind::Tap, "tap"},
-        {Kind::VButton, "vbutton"}, {Kind::VKey, "vkey"},       {Kind::Tilt, "tilt"},
+        {Kind::Key, "key"},
+        {Kind::Look, "look"},
+        {Kind::TouchBegin, "touch_begin"},
+        {Kind::TouchMove, "touch_move"},
+        {Kind::TouchEnd, "touch_end"},
+        {Kind::Tap, "tap"},
+        {Kind::VButton, "vbutton"},
+        {Kind::VKey, "vkey"},
+        {Kind::Tilt, "tilt"},
         {Kind::Note, "note"},
     };
     return names;
@@ -138,8 +144,7 @@ void ApplyInput(const InputEvent& e) {
         InputDevice::EndTouch(e.code);
         break;
     case Kind::Tap:
-        if (engine::EventSystem* events = engine::EventSystem::current())
-            events->Tap({e.x, e.y});
+        if (engine::EventSystem* events = engine::EventSystem::current()) events->Tap({e.x, e.y});
         break;
     case Kind::VButton:
         if (e.down) {

@@ -34,7 +34,8 @@ bool ReadStoreFile(const std::string& path, std::vector<StoreRow>& rows, std::st
         rows.push_back(std::move(row));
     }
     const bool ok = rc == SQLITE_DONE;
-    if (!ok) error = "cannot read the store " + path + ": " + (db ? sqlite3_errmsg(db) : "no memory");
+    if (!ok)
+        error = "cannot read the store " + path + ": " + (db ? sqlite3_errmsg(db) : "no memory");
     sqlite3_finalize(query);
     sqlite3_close(db);
     return ok;
@@ -48,8 +49,8 @@ bool WriteStoreFile(const std::string& path, const std::vector<StoreRow>& rows,
     }
     std::string problem;
     {
-        engine::PrefStore store({path, [&](std::string_view line) { problem = line; },
-                                 [](std::string_view) {}, {}});
+        engine::PrefStore store(
+            {path, [&](std::string_view line) { problem = line; }, [](std::string_view) {}, {}});
         for (const StoreRow& row : rows) {
             if (auto* i = std::get_if<int>(&row.value)) store.SetInt(row.key, *i);
             if (auto* f = std::get_if<float>(&row.value)) store.SetFloat(row.key, *f);

@@ -44,14 +44,20 @@ const char kWelcome[] =
 
 } // namespace
 
-// The training run, as far as the game has it: the greeting is read and confirmed through its
-// button, the checkpoint hint after it too. Two seeds, both end the same way.
-TEST(Autoplay, PlaysTheTrainingRunFromAFreshStore) {
-    for (const char* seed : {"1", "20261224"}) {
+// From the boot scene, as far as the game has it: the boot scene hands over to the main menu
+// after 6 s, the bot declines a popup the menu opens by itself, starts a new game and picks the
+// first level. Two seeds: the menu's chance popup comes with one and not the other.
+TEST(Autoplay, PlaysFromTheBootSceneThroughTheMainMenu) {
+    struct Case {
+        const char* seed;
+        bool rateUsPopup;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"3", false}}) {
+        SCOPED_TRACE(c.seed);
         TempDir data;
         const std::string transcriptFile = data / "transcript.txt";
         const e2e::ProgramRun run =
-            RunFieldops({"autoplay", "--fresh", "--seed", seed, "--data-dir", data.path(),
+            RunFieldops({"autoplay", "--fresh", "--seed", c.seed, "--data-dir", data.path(),
                          "--transcript", transcriptFile, "--max-time", "60"});
         ASSERT_NE(run.status, 2) << run.err;
         EXPECT_EQ(run.err, "");
@@ -59,34 +65,57 @@ TEST(Autoplay, PlaysTheTrainingRunFromAFreshStore) {
 
         const std::vector<std::string> lines = Lines(run.out);
         ASSERT_GE(lines.size(), 3u) << run.out;
-        EXPECT_EQ(lines[0], std::string("[    0.00] fieldops autoplay, seed ") + seed);
-        const int loaded = Find(lines, "] scene Mission loaded (index 3)");
-        const int welcome = Find(lines, kWelcome, loaded);
-        const int confirmed = Find(lines, "bot: read \"Welcome\", tapping Confirm", welcome);
-        const int hint = Find(lines, "\"Go to the checkpoint by following it on the map above",
-                              confirmed);
-        EXPECT_GE(loaded, 0) << run.out;
-        EXPECT_GT(welcome, loaded) << run.out;
-        EXPECT_GT(confirmed, welcome) << run.out;
-        EXPECT_GT(hint, confirmed) << "the tap on Confirm did not reach the game\n" << run.out;
+        EXPECT_EQ(lines[0], std::string("[    0.00] fieldops autoplay, seed ") + c.seed);
+        const int boot = Find(lines, "] scene Boot loaded (index 0)");
+        const int menu = Find(lines, "] scene MainMenu loaded (index 1)", boot);
+        const int rate = Find(lines, "popup \"Rate us\": \"We value your feedback", menu);
+        const int play = Find(lines, "bot: starting a new game", menu);
+        const int level = Find(lines, "bot: choosing the level ", play);
+        ASSERT_GE(boot, 0) << run.out;
+        ASSERT_GT(menu, boot) << run.out;
+        EXPECT_EQ(lines[size_t(menu)].substr(0, 10), "[    6.02]") << "the boot scene waits 6 s";
+        EXPECT_EQ(rate >= 0, c.rateUsPopup) << run.out;
+        if (rate >= 0) {
+            EXPECT_GE(Find(lines, "tapping NO", rate), 0) << run.out;
+        }
+        EXPECT_GT(play, menu) << run.out;
+        EXPECT_GT(level, play) << run.out;
         EXPECT_EQ(Find(lines, "game error"), -1) << run.out;
 
-        // The greeting comes 2 s into the training run (fixed frames: the same every time).
-        EXPECT_EQ(lines[size_t(welcome)].substr(0, 10), "[    2.03]") << lines[size_t(welcome)];
-
         // The closing summary: result, game time, frames, then wall time and frame rate.
-        ASSERT_GE(lines.size(), 2u);
         EXPECT_TRUE(std::regex_match(
             lines[lines.size() - 2],
             std::regex(R"(\[ *[0-9.]+\] result: .+  game time [0-9.]+ s  frames [0-9]+)")))
             << lines[lines.size() - 2];
-        EXPECT_TRUE(std::regex_match(lines.back(),
-                                     std::regex(R"(wall time [0-9.]+ s  [0-9]+ frames per second)")))
+        EXPECT_TRUE(std::regex_match(
+            lines.back(), std::regex(R"(wall time [0-9.]+ s  [0-9]+ frames per second)")))
             << lines.back();
         // Until the game has all its scenes the run cannot reach the results page.
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(lines[lines.size() - 2].find("result: unfinished in Mission"), std::string::npos);
     }
+}
+
+// The mission scene's training run, as far as the game has it: the greeting is read and
+// confirmed through its button, the checkpoint hint after it too.
+TEST(Autoplay, PlaysTheTrainingRunOfTheMissionScene) {
+    TempDir data;
+    const e2e::ProgramRun run = RunFieldops({"autoplay", "--fresh", "--level", "Mission",
+                                             "--data-dir", data.path(), "--max-time", "60"});
+    ASSERT_NE(run.status, 2) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    const int loaded = Find(lines, "] scene Mission loaded (index 3)");
+    const int welcome = Find(lines, kWelcome, loaded);
+    const int confirmed = Find(lines, "bot: read \"Welcome\", tapping Confirm", welcome);
+    const int hint =
+        Find(lines, "\"Go to the checkpoint by following it on the map above", confirmed);
+    EXPECT_GE(loaded, 0) << run.out;
+    EXPECT_GT(welcome, loaded) << run.out;
+    EXPECT_GT(confirmed, welcome) << run.out;
+    EXPECT_GT(hint, confirmed) << "the tap on Confirm did not reach the game\n" << run.out;
+    EXPECT_EQ(Find(lines, "game error"), -1) << run.out;
+    // The greeting comes 2 s into the training run (fixed frames: the same every time).
+    ASSERT_GE(welcome, 0);
+    EXPECT_EQ(lines[size_t(welcome)].substr(0, 10), "[    2.03]") << lines[size_t(welcome)];
 }
 
 // A run recorded and played back into another data folder: the same transcript and the same
@@ -96,10 +125,13 @@ TEST(Autoplay, ARecordedRunReplaysToTheSameTranscriptAndStore) {
     struct Case {
         const char* name;
         std::vector<fieldops::StoreRow> startStore;
+        std::vector<std::string> start; // where the run starts
     };
     const Case cases[] = {
-        {"fresh", {}},
-        {"after the training", {{"PracticeComplete", 1}, {"playerName", std::string("Zed")}}},
+        {"fresh, from the boot scene", {}, {}},
+        {"the mission after the training",
+         {{"PracticeComplete", 1}, {"playerName", std::string("Zed")}},
+         {"--level", "Mission"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,13 +144,15 @@ TEST(Autoplay, ARecordedRunReplaysToTheSameTranscriptAndStore) {
                                              {{"PracticeComplete", 7}, {"junk", 1.5f}}, error));
 
         const std::string recording = recorded / "run.rec";
-        const e2e::ProgramRun first =
-            RunFieldops({"autoplay", "--seed", "5", "--data-dir", recorded.path(), "--record",
-                         recording, "--max-time", "40"});
+        std::vector<std::string> args = {"autoplay",   "--seed",        "1",
+                                         "--data-dir", recorded.path(), "--record",
+                                         recording,    "--max-time",    "40"};
+        args.insert(args.end(), c.start.begin(), c.start.end());
+        const e2e::ProgramRun first = RunFieldops(args);
         ASSERT_NE(first.status, 2) << first.err;
         fieldops::Recording read;
         ASSERT_TRUE(fieldops::ReadRecording(recording, read, error)) << error;
-        EXPECT_EQ(read.header.seed, 5u);
+        EXPECT_EQ(read.header.seed, 1u);
         EXPECT_EQ(read.header.store, c.startStore);
         EXPECT_GT(read.lastFrame, 0);
         int taps = 0;

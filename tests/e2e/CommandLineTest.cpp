@@ -140,7 +140,8 @@ TEST(FieldopsCommandLine, ASceneFileThatDoesNotLoadStopsTheProgramNamingFileObje
          {"object 'World/Floor'", "field 'BoxCollider.size'"}},
         {R"({"name": "Mission", "objects": [{"name": "HUD", "components": [{"type": "Canvass"}]}]})",
          {"object 'HUD'", "unknown component type 'Canvass'"}},
-        {"{\"name\": \"Mission\",\n \"objects\": [{\"name\": }]}", {"Mission.json:2:", "malformed"}},
+        {"{\"name\": \"Mission\",\n \"objects\": [{\"name\": }]}",
+         {"Mission.json:2:", "malformed"}},
     };
     for (const Case& c : cases) {
         e2e::WriteFile(content / "scenes/Mission.json", c.text);
