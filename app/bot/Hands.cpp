@@ -6,34 +6,19 @@ namespace fieldops {
 
 using Kind = InputEvent::Kind;
 
-namespace {
-InputEvent Event(Kind kind, int code = 0, bool down = false, float x = 0.f, float y = 0.f,
-                 float z = 0.f, std::string name = {}) {
-    InputEvent e;
-    e.kind = kind;
-    e.code = code;
-    e.down = down;
-    e.x = x;
-    e.y = y;
-    e.z = z;
-    e.name = std::move(name);
-    return e;
-}
-} // namespace
-
 void Hands::Press(engine::KeyCode key) {
     if (!held_.insert(int(key)).second) return;
-    Send(Event(Kind::Key, int(key), true));
+    Send(InputEvent::Of(Kind::Key, int(key), true));
 }
 
 void Hands::Release(engine::KeyCode key) {
     if (held_.erase(int(key)) == 0) return;
-    Send(Event(Kind::Key, int(key), false));
+    Send(InputEvent::Of(Kind::Key, int(key), false));
 }
 
 void Hands::Tap(engine::KeyCode key) {
-    Send(Event(Kind::Key, int(key), true));
-    Send(Event(Kind::Key, int(key), false));
+    Send(InputEvent::Of(Kind::Key, int(key), true));
+    Send(InputEvent::Of(Kind::Key, int(key), false));
     held_.erase(int(key));
 }
 
@@ -45,39 +30,39 @@ void Hands::ReleaseAll() {
 
 void Hands::Look(float dx, float dy) {
     if (dx == 0.f && dy == 0.f) return;
-    Send(Event(Kind::Look, 0, false, dx, dy));
+    Send(InputEvent::Of(Kind::Look, 0, false, dx, dy));
 }
 
 void Hands::TapScreen(engine::Vector2 p) {
-    Send(Event(Kind::Tap, 0, false, p.x, p.y));
+    Send(InputEvent::Of(Kind::Tap, 0, false, p.x, p.y));
 }
 
 void Hands::TouchBegin(int finger, engine::Vector2 p) {
-    Send(Event(Kind::TouchBegin, finger, false, p.x, p.y));
+    Send(InputEvent::Of(Kind::TouchBegin, finger, false, p.x, p.y));
 }
 
 void Hands::TouchMove(int finger, engine::Vector2 p) {
-    Send(Event(Kind::TouchMove, finger, false, p.x, p.y));
+    Send(InputEvent::Of(Kind::TouchMove, finger, false, p.x, p.y));
 }
 
 void Hands::TouchEnd(int finger) {
-    Send(Event(Kind::TouchEnd, finger));
+    Send(InputEvent::Of(Kind::TouchEnd, finger));
 }
 
 void Hands::Tilt(engine::Vector3 g) {
-    Send(Event(Kind::Tilt, 0, false, g.x, g.y, g.z));
+    Send(InputEvent::Of(Kind::Tilt, 0, false, g.x, g.y, g.z));
 }
 
 void Hands::PressVirtual(const std::string& button) {
-    Send(Event(Kind::VButton, 0, true, 0.f, 0.f, 0.f, button));
+    Send(InputEvent::Of(Kind::VButton, 0, true, 0.f, 0.f, 0.f, button));
 }
 
 void Hands::ReleaseVirtual(const std::string& button) {
-    Send(Event(Kind::VButton, 0, false, 0.f, 0.f, 0.f, button));
+    Send(InputEvent::Of(Kind::VButton, 0, false, 0.f, 0.f, 0.f, button));
 }
 
 void Hands::Note(const std::string& text) {
-    Send(Event(Kind::Note, 0, false, 0.f, 0.f, 0.f, text));
+    Send(InputEvent::Of(Kind::Note, 0, false, 0.f, 0.f, 0.f, text));
 }
 
 } // namespace fieldops

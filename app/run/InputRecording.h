@@ -38,6 +38,19 @@ struct InputEvent {
         Tilt,       // x, y, z: device acceleration in g
         Note,       // name: a line the bot wrote into the transcript (no input)
     };
+    static InputEvent Of(Kind kind, int code = 0, bool down = false, float x = 0.f, float y = 0.f,
+                         float z = 0.f, std::string name = {}) {
+        InputEvent e;
+        e.kind = kind;
+        e.code = code;
+        e.down = down;
+        e.x = x;
+        e.y = y;
+        e.z = z;
+        e.name = std::move(name);
+        return e;
+    }
+
     int64_t frame = 0; // sent before this frame (engine frame count at the time)
     Kind kind = Kind::Key;
     int code = 0;
