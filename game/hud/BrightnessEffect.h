@@ -11,8 +11,9 @@
 #include <string_view>
 #include "engine/math/Math.h"
 #include "engine/render/ImageEffect.h"
+#include "kits/menu/BrightnessContrastControl.h"
 
-class BrightnessEffect : public engine::ImageEffect {
+class BrightnessEffect : public engine::ImageEffect, public menukit::BrightnessContrastControl {
 public:
     static constexpr std::string_view kShader = "Hidden/BrightnessContrast";
 
@@ -22,9 +23,9 @@ public:
     float _Brightness = 1.f;
     float _Contrast = 1.f;
 
-    // ---- Scene controls ----
-    void SetBrightness(float value);
-    void SetContrast(float value);
+    // ---- Scene controls (also the gameplay options' sliders) ----
+    void SetBrightness(float value) override;
+    void SetContrast(float value) override;
 
     // ---- The pixel rule ----
     static engine::Color ShadePixel(const engine::Color& source, float brightness, float contrast);
