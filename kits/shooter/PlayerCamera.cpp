@@ -32,6 +32,11 @@ void PlayerCamera::Awake() {
 
 void PlayerCamera::Look(engine::Vector2 delta) {
     if (delta.x == 0.f && delta.y == 0.f) return;
+    // A body turned by other code since the last look (placed at a spawn or hand-over point)
+    // keeps that heading: the look goes on from it.
+    if (engine::Transform* turned = body.get();
+        turned && turned != &transform() && !engine::ApproxEqual(turned->rotation(), appliedBody_))
+        lookAngleY = turned->eulerAngles().y;
     SetLookAngles(lookAngleX - delta.y * sensitivity, lookAngleY + delta.x * sensitivity);
 }
 
@@ -63,8 +68,9 @@ void PlayerCamera::SetFarClipPlane(float distance) {
 void PlayerCamera::Apply() {
     if (!awake_) return; // Awake places everything from the angles set so far
     const engine::Quaternion pitch = engine::Euler(lookAngleX, 0.f, 0.f);
+    appliedBody_ = engine::Euler(0.f, lookAngleY, 0.f);
     if (engine::Transform* turned = body.get(); turned && turned != &transform())
-        turned->SetRotation(engine::Euler(0.f, lookAngleY, 0.f));
+        turned->SetRotation(appliedBody_);
     transform().SetRotation(engine::Euler(lookAngleX, lookAngleY, 0.f));
     Vector3 place = eyePosition_;
     if (thirdPerson_)

@@ -32,7 +32,9 @@ public:
     void Reflect(engine::Visitor& v) override;
 
     // ---- Looking ----
-    // `delta`: x turns right, y looks up, in input units.
+    // `delta`: x turns right, y looks up, in input units. A body turned by other code since the
+    // camera last turned it (a spawn or hand-over placement) is looked around from its new
+    // heading.
     void Look(engine::Vector2 delta);
     // Sets both angles (pitch clamped) and places body and camera at once.
     void SetLookAngles(float x, float y);
@@ -53,7 +55,8 @@ protected:
 private:
     void Apply();
 
-    engine::Vector3 eyePosition_{0.f, 0.f, 0.f}; // local placement in first person
+    engine::Vector3 eyePosition_{0.f, 0.f, 0.f};         // local placement in first person
+    engine::Quaternion appliedBody_{1.f, 0.f, 0.f, 0.f}; // the body rotation last set here
     bool thirdPerson_ = false;
     bool awake_ = false;
 };

@@ -169,6 +169,12 @@ protected:
         EXPECT_NEAR(e.x, 0.f, 1e-3f);
         EXPECT_NEAR(e.z, 0.f, 1e-3f);
         EXPECT_NEAR(engine::DeltaAngle(e.y, diver.transform().eulerAngles().y), 0.f, 1e-2f);
+        // Looking around starts from the heading he was given, not from the scene's.
+        const float heading = player.eulerAngles().y;
+        InputDevice::AddMouseDelta({5.f, 0.f});
+        engine.RunFrames(2);
+        EXPECT_LT(std::fabs(engine::DeltaAngle(heading, player.eulerAngles().y)), 30.f)
+            << heading << " became " << player.eulerAngles().y;
         engine.RunFor(2.0); // the mission proper runs on without faults
         ExpectNoErrors();
     }

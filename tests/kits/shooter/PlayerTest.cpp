@@ -228,3 +228,19 @@ TEST(Player, DiesOnceAtZeroHitPointsAndStopsMovingAndFiring) {
     EXPECT_TRUE(target->hits.empty());
     EXPECT_EQ(deaths, 1);
 }
+
+TEST(Player, LookingAroundGoesOnFromAHeadingSetByOtherCode) {
+    Engine engine;
+    Floor();
+    PlayerRig rig = MakePlayer();
+    engine.Step();
+    rig.camera->Look({5.f, 0.f}); // 2 degrees per unit: 10 degrees right of +Z
+    EXPECT_NEAR(rig.go->transform().eulerAngles().y, 10.f, 1e-3f);
+    // Placed facing 120 degrees (a hand-over point): the next look turns from there.
+    rig.go->transform().SetEulerAngles({0.f, 120.f, 0.f});
+    rig.camera->Look({5.f, 0.f});
+    EXPECT_NEAR(rig.go->transform().eulerAngles().y, 130.f, 1e-3f);
+    EXPECT_NEAR(rig.camera->transform().eulerAngles().y, 130.f, 1e-3f);
+    rig.camera->Look({-5.f, 0.f});
+    EXPECT_NEAR(rig.go->transform().eulerAngles().y, 120.f, 1e-3f);
+}
