@@ -18,6 +18,7 @@
 #include "kits/shooter/PlayerComponents.h"
 #include "kits/touch/TouchKitComponents.h"
 #include "game/frontend/FrontendComponents.h"
+#include "game/frontend/StoreAndFeedComponents.h"
 #include "game/hud/HudComponents.h"
 #include "game/hud/MissionIntroComponents.h"
 #include "game/mission/CheckpointComponents.h"
@@ -42,6 +43,7 @@ void RegisterGameComponents(engine::Registry& registry) {
 
     // The game's own subsystems.
     RegisterServicesComponents(registry);
+    RegisterStoreAndFeedComponents(registry);
     RegisterHudComponents(registry);
     RegisterMissionIntroComponents(registry);
     RegisterFadeAndMenuComponents(registry);

@@ -1,10 +1,10 @@
 #include "game/hud/GameStartScene.h"
 
-#include "engine/core/Log.h"
 #include "engine/input/Cursor.h"
 #include "engine/reflect/Visitor.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/frontend/RewardedOffer.h"
 #include "game/services/AdsManager.h"
 
 using engine::PlayerPrefs;
@@ -40,12 +40,11 @@ void GameStartScene::EndVideo() {
 }
 
 void GameStartScene::DoubleHealth() {
-    AdsManager* ads = AdsManager::Instance.get();
-    if (!ads || !AdsManager::HasRewardedVideo()) {
-        engine::Debug::Log("Double health: AD not available right now.");
+    if (!RewardedOffer::CanShow()) {
+        RewardedOffer::ReportUnavailable("Double health");
         return;
     }
-    ads->ShowRewardedAd([self = engine::Ref<GameStartScene>(this)] {
+    AdsManager::Instance->ShowRewardedAd([self = engine::Ref<GameStartScene>(this)] {
         // The grant is the player's even if the intro is gone by the time the video pays.
         PlayerPrefs::SetInt("doubleHealth", 1);
         if (!self) return;

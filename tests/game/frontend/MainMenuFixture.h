@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
+#include "game/frontend/DynamicMissionScreen.h"
 
 namespace menutest {
 
@@ -76,13 +77,16 @@ protected:
         });
     }
 
-    // Loads the menu by its build index and runs its first frame.
+    // Loads the menu by its build index and runs its first frame, with the more-missions feed
+    // read from `feedLink` (by default an address that refuses at once: tests stay off the net).
     void LoadMenu() {
         engine::SceneManager::LoadScene(kMenuIndex);
         engine.Step();
         ASSERT_TRUE(loadError_.empty()) << "the scene file did not load: " << loadError_;
         ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "MainMenu")
             << "errors:" << Joined(engine.log().Errors());
+        for (DynamicMissionScreen* feed : engine::FindObjectsOfType<DynamicMissionScreen>(true))
+            feed->link = feedLink;
         engine.Step();
     }
 
@@ -119,6 +123,7 @@ protected:
     static int Clicks() { return Audio().PlayCount("Click"); }
 
     engine::Engine engine;
+    std::string feedLink = "http://127.0.0.1:1/more-missions.json";
     std::string loadError_;
 };
 
