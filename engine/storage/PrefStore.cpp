@@ -364,6 +364,7 @@ void PrefStore::DeleteAll() {
 }
 
 void PrefStore::Put(std::string_view key, Value value) {
+    if (writeObserver_) writeObserver_(key);
     auto it = values_.find(key);
     if (it == values_.end()) {
         if (std::holds_alternative<std::monostate>(value)) return; // deleting a missing key

@@ -69,6 +69,12 @@ public:
     static std::string DefaultPath();
     const std::string& path() const { return options_.path; }
 
+    // Write observer (debug dumps, tests of a stored format): called with the key of every set or
+    // delete, in call order, also when the value does not change. Empty: nothing is called.
+    void SetWriteObserver(std::function<void(std::string_view key)> observer) {
+        writeObserver_ = std::move(observer);
+    }
+
     // Statistics: transactions committed since the store was opened, and whether the store is
     // backed by its file (false when it fell back to memory).
     std::uint64_t commitCount() const { return commitCount_; }
@@ -109,6 +115,7 @@ private:
     int retryWait_ = 0;                     // frames to skip before retrying a failed commit
     int retryInterval_ = 0;
     std::uint64_t commitCount_ = 0;
+    std::function<void(std::string_view)> writeObserver_;
 };
 
 } // namespace engine

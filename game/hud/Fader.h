@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include "engine/core/Behaviour.h"
+#include "kits/menu/SceneFader.h"
 
 namespace engine {
 class AnimatorController;
@@ -22,7 +23,7 @@ class AsyncOperation;
 class Transform;
 } // namespace engine
 
-class Fader : public engine::Behaviour {
+class Fader : public engine::Behaviour, public menukit::SceneFader {
 public:
     static constexpr std::string_view kFadeInState = "Fader In";
 
@@ -32,7 +33,7 @@ public:
     // ---- Switching scenes ----
     // Starts loading `sceneName` with activation held back, remembers it in `sceneToLoad`,
     // plays "Fader In" on this object's animator and schedules `load` one second later.
-    void FadeIntoLevel(std::string sceneName);
+    void FadeIntoLevel(std::string sceneName) override;
     // Loads `sceneToLoad` by name, replacing the current scene.
     void load();
 

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Registry.h"
 #include "game/hud/EventNamee.h"
+#include "game/hud/GameFinishStats.h"
 #include "game/hud/MyAISaver.h"
 #include "game/hud/ObjectsSaver.h"
 #include "game/hud/StatusBar.h"
@@ -27,6 +28,11 @@ void RegisterHudComponents(engine::Registry& registry) {
         .Method("UpdateEnemys", &StatusBar::UpdateEnemys)
         .Method("UpdateHealth", &StatusBar::UpdateHealth)
         .Method("UpdateStamina", &StatusBar::UpdateStamina);
+    registry.Add<GameFinishStats>("GameFinishStats")
+        .Method("Restart", &GameFinishStats::Restart)
+        .Method("MainMenu", &GameFinishStats::MainMenu)
+        .Method("Next", &GameFinishStats::Next)
+        .Method("OpenNext", &GameFinishStats::OpenNext);
     registry.Add<MyAISaver>("MyAISaver").Method("OnLoadAIData", &MyAISaver::OnLoadAIData);
     registry.Add<ObjectsSaver>("ObjectsSaver")
         .Method("DestroyHook", &ObjectsSaver::DestroyHook)

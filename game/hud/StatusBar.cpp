@@ -152,8 +152,12 @@ void StatusBar::UpdateGameStats() {
         GameFailed = false;
         Invoke(&StatusBar::GameOver, 2.f);
     }
-    enemyPercent = killedEnemy == 0 ? 0.f : float(killedEnemy) / float(totalEnemy);
-    if (taskCompleted != 0) taskPercent = float(taskCompleted) / float(totalTask);
+    // A share whose total is 0 (a mission without enemies or tasks) counts as 0, never as an
+    // infinite or undefined fraction that a save would store.
+    enemyPercent =
+        killedEnemy == 0 || totalEnemy == 0 ? 0.f : float(killedEnemy) / float(totalEnemy);
+    if (taskCompleted != 0)
+        taskPercent = totalTask == 0 ? 0.f : float(taskCompleted) / float(totalTask);
     gamePercent = 0.5f * enemyPercent + 0.5f * taskPercent;
     killedEnemy_bar->SetFillAmount(enemyPercent);
     remainingGame_bar->SetFillAmount(gamePercent);
@@ -179,7 +183,9 @@ float StatusBar::GetGamePercent(int slotId) {
     const std::string prefix = "saveTriggerId_" + std::to_string(slotId);
     const engine::Transform& t = Player->transform();
     const engine::Vector3 p = t.position();
-    const engine::Quaternion r = t.rotation();
+    // q and -q are the same turn; storing the one with w >= 0 lets a load rebuild w from x, y, z.
+    engine::Quaternion r = t.rotation();
+    if (r.w < 0.f) r = -r;
     engine::PlayerPrefs::SetFloat(prefix + "_posX", p.x);
     engine::PlayerPrefs::SetFloat(prefix + "_posY", p.y);
     engine::PlayerPrefs::SetFloat(prefix + "_posZ", p.z);

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "kits/menu/SaveRecords.h"
 #include "game/hud/EventNamee.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ class Player;
 
 class UIController;
 
-class StatusBar : public engine::Behaviour {
+class StatusBar : public engine::Behaviour, public menukit::StatisticsRecords {
 public:
     // ---- The instance ----
     // The scene's status bar, set at creation; null once its scene is gone.
@@ -99,12 +100,12 @@ public:
     void GameOver();
 
     // ---- Saving (the save panel, in this order: GetGamePercent, then saveGame) ----
-    // Stores the player's world position and the x, y, z parts of its rotation under
-    // "saveTriggerId_" + slotId + "_posX" ... "_rotZ"; returns the mission percentage (0..100
-    // in normal play).
-    float GetGamePercent(int slotId);
+    // Stores the player's world position and the x, y, z parts of its rotation (the quaternion
+    // with w >= 0) under "saveTriggerId_" + slotId + "_posX" ... "_rotZ"; returns the mission
+    // percentage (0..100 in normal play; 0 for shares whose total is 0).
+    float GetGamePercent(int slotId) override;
     // Stores the statistics record of `slot` ("slot_killedEnemy_" + slot ... "slot_gamePercent_").
-    void saveGame(int slot);
+    void saveGame(int slot) override;
 
     // ---- Vision filters (the main camera's NightVisionEffect and ThermalVisionEffect) ----
     // Toggle night / thermal vision. The two flags are independent: night vision switched on

@@ -19,6 +19,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
+#include "kits/menu/SaveRecords.h"
 #include "game/mission/GameObjective.h"
 #include "game/mission/Mission.h"
 #include "game/mission/MyAIData.h"
@@ -42,7 +43,7 @@ class ObjectiveMachine;
 class UIController;
 class UnlockSecurityButton;
 
-class myGameManager : public engine::Behaviour {
+class myGameManager : public engine::Behaviour, public menukit::WorldRecords {
 public:
     // ---- The instance ----
     // The scene's manager; null once that scene is gone.
@@ -147,7 +148,7 @@ public:
     void UpdateObjData(const ObjectData& item);
     // Writes every NPC record, the kill count, every object record and every objective flag
     // into the slot stored under "saveSlot", each key once. Called by the save panel.
-    void SaveMyAIDataToPrefs();
+    void SaveMyAIDataToPrefs() override;
 
 protected:
     void Awake() override;

@@ -1,38 +1,31 @@
 #include "kits/menu/LoadSlotButton.h"
 
-#include <charconv>
 #include <string>
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/Visitor.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "kits/menu/ConfigStore.h"
 #include "kits/menu/InGameMenus.h"
+#include "kits/menu/SceneFader.h"
+#include "kits/menu/SlotLabels.h"
+#include "kits/shooter/SaveState.h"
 
 namespace menukit {
 
-namespace {
-// The shortest decimal text that reads back as the same float: 36.5 -> "36.5", 40 -> "40".
-std::string DecimalText(float value) {
-    char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc{} ? std::string(buffer, end) : std::string();
-}
-} // namespace
-
 void LoadSlotButton::Awake() {
+    if (!button) button = GetComponent<engine::Button>();
+    if (engine::Button* b = button.get()) b->onClick.AddListener(this, &LoadSlotButton::LoadSlot);
     RefreshSlot();
     if (InGameMenus* menus = InGameMenus::Find()) menus->RegisterLoadSlot(*this);
 }
 
 void LoadSlotButton::RefreshSlot() {
     using engine::PlayerPrefs;
-    const std::string n = std::to_string(slotNumber);
-    if (PlayerPrefs::GetInt("slot_" + n) == slotNumber) {
-        if (engine::Text* label = nameText.get())
-            label->text = PlayerPrefs::GetString("slot_saveName_" + n);
-        if (engine::Text* label = percentText.get())
-            label->text = DecimalText(PlayerPrefs::GetFloat("slot_savePercentage_" + n)) + "%";
-        sceneName = PlayerPrefs::GetString("slot_sceneName_" + n);
-    }
+    ReadSlotLabels(slotNumber, nameText.get(), percentText.get(), &sceneName);
     if (slotNumber == PlayerPrefs::GetInt("quickSaveSlot", 0))
         if (engine::Text* label = percentText.get()) label->text.clear();
 }
@@ -42,6 +35,34 @@ void LoadSlotButton::Reflect(engine::Visitor& v) {
     v.Field("nameText", nameText);
     v.Field("percentText", percentText);
     v.Field("sceneName", sceneName);
+    v.Field("button", button);
+}
+
+void LoadSlotButton::LoadSlot() {
+    using engine::PlayerPrefs;
+    const std::string scene = sceneName;
+    if (shooter::SaveState::Instance().HasSavedGameInSlot(slotNumber)) {
+        engine::Time::SetTimeScale(1.f);
+        FadeIntoLoadingScreen();
+        PlayerPrefs::SetInt("slotLoaded_", slotNumber);
+        PlayerPrefs::SetString("sceneToLoad", scene);
+        PlayerPrefs::SetInt("playloadedGame", 1);
+        ConfigStore::SetInt(ConfigStore::kSlotKey, slotNumber);
+    } else if (!scene.empty()) {
+        engine::Time::SetTimeScale(1.f);
+        if (engine::GameObject* player = engine::GameObject::FindWithTag("Player"))
+            engine::Destroy(player);
+        PlayerPrefs::SetInt("slotLoaded_", slotNumber);
+        PlayerPrefs::SetString("sceneToLoad", scene);
+        FadeIntoLoadingScreen();
+    }
+}
+
+void LoadSlotButton::FadeIntoLoadingScreen() {
+    if (SceneFader* fader = SceneFader::Find())
+        fader->FadeIntoLevel(kLoadingScene);
+    else
+        engine::SceneManager::LoadScene(kLoadingScene);
 }
 
 } // namespace menukit

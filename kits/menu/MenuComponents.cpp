@@ -6,20 +6,36 @@
 #include "kits/menu/GameplayMenuController.h"
 #include "kits/menu/GraphicsMenuController.h"
 #include "kits/menu/LevelSelectMenuController.h"
+#include "kits/menu/LoadManager.h"
 #include "kits/menu/LoadSlotButton.h"
+#include "kits/menu/LoadingScreen.h"
 #include "kits/menu/MenuKeyboardController.h"
 #include "kits/menu/MenuPanelNavigator.h"
 #include "kits/menu/PopupDialog.h"
 #include "kits/menu/SavePanel.h"
+#include "kits/menu/SavePoint.h"
+#include "kits/menu/SaveSlotButton.h"
 #include "kits/menu/SoundPlayer.h"
 
 namespace menukit {
 
 void RegisterMenuComponents(engine::Registry& registry) {
     registry.Add<ConfigStore>("ConfigStore");
-    registry.Add<SavePanel>("SavePanel").Method("PlayClickSound", &SavePanel::PlayClickSound);
+    registry.Add<SavePanel>("SavePanel")
+        .Method("PlayClickSound", &SavePanel::PlayClickSound)
+        .Method("ClosePanel", &SavePanel::ClosePanel)
+        .Method("ConfirmSave", &SavePanel::ConfirmSave)
+        .Method("DeclineSave", &SavePanel::DeclineSave)
+        .Method("QuickSave", &SavePanel::QuickSave);
+    registry.Add<SaveSlotButton>("SaveSlotButton")
+        .Method("RefreshSlot", &SaveSlotButton::RefreshSlot)
+        .Method("ChooseSlot", &SaveSlotButton::ChooseSlot);
+    registry.Add<SavePoint>("SavePoint").Method("OpenPanel", &SavePoint::OpenPanel);
     registry.Add<LoadSlotButton>("LoadSlotButton")
-        .Method("RefreshSlot", &LoadSlotButton::RefreshSlot);
+        .Method("RefreshSlot", &LoadSlotButton::RefreshSlot)
+        .Method("LoadSlot", &LoadSlotButton::LoadSlot);
+    registry.Add<LoadManager>("LoadManager").Method("PlacePlayer", &LoadManager::PlacePlayer);
+    registry.Add<LoadingScreen>("LoadingScreen");
     registry.Add<MenuKeyboardController>("MenuKeyboardController")
         .Method("SetNextSelected", &MenuKeyboardController::SetNextSelected);
     using N = MenuPanelNavigator;

@@ -74,11 +74,15 @@ TEST(StatusBar, SpawnEventsChangeNoCountButRefreshThePercentages) {
     EXPECT_NEAR(bar.gamePercent, 0.36667f, 1e-4f);
     EXPECT_NEAR(bar.GetGamePercent(1), 36.667f, 1e-2f);
 
-    // No enemies configured: the stored figure is infinite, only the bar clamps.
+    // A share whose total is 0 counts as 0: a save never stores an infinite or undefined figure.
     bar.totalEnemy = 0;
+    bar.totalTask = 0;
     bar.GameEvent(EventNamee::EnemySpawned);
-    EXPECT_TRUE(std::isinf(bar.enemyPercent));
-    EXPECT_EQ(bar.killedEnemy_bar->fillAmount(), 1.f);
+    EXPECT_EQ(bar.enemyPercent, 0.f);
+    EXPECT_EQ(bar.taskPercent, 0.f);
+    EXPECT_EQ(bar.gamePercent, 0.f);
+    EXPECT_EQ(bar.killedEnemy_bar->fillAmount(), 0.f);
+    EXPECT_EQ(bar.GetGamePercent(1), 0.f);
 }
 
 TEST(StatusBar, FirstRefreshComesOneSecondAfterCreation) {
