@@ -69,11 +69,14 @@ engine::Routine SkyDiver::Controller() {
             const States waited = waitingStep_;
             co_await engine::WaitForSeconds{wait};
             if (waited == States::Jump) {
-                // 0.2 s after the push: free fall.
+                // 0.2 s after the push: free fall, unless the parachute button was pressed
+                // meanwhile (that press is kept: the canopy opens on the next step).
                 RestartCameraSpeed(5.f);
                 rb->constraints = rb->constraints | RigidbodyConstraints::FreezeRotation;
-                currentState = States::FreeFall;
-                ChangeUI(States::FreeFall);
+                if (currentState == States::Jump) {
+                    currentState = States::FreeFall;
+                    ChangeUI(States::FreeFall);
+                }
             }
         }
         co_await engine::NextFrame{};

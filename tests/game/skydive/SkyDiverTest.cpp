@@ -154,6 +154,19 @@ TEST_F(SkyDiverInLevel, ParachuteButtonInFreeFallOpensTheCanopyHalfASecondLater)
     ExpectNoErrors();
 }
 
+TEST_F(SkyDiverInLevel, ParachuteButtonRightAfterThePushIsKept) {
+    Load([this] { Diver().gamePlayeType = SkyDiver::GamePlayType::OnlyDive; });
+    auto& d = Diver();
+    ASSERT_TRUE(Tap("SkyDiveControls/JumpButton"));
+    ASSERT_TRUE(RunUntil([&] { return bool(d.autoCam->enabled); }, 0.5)); // pushed
+    engine.RunFor(0.05);
+    ASSERT_TRUE(Tap("SkyDiveControls/ParachuteButton")); // hidden by its own tap
+    engine.RunFor(0.3);
+    EXPECT_EQ(d.currentState, States::ParachuteControl);
+    ASSERT_TRUE(RunUntil([&] { return Active("SkyDiver/Canopy"); }, 1.0));
+    ExpectNoErrors();
+}
+
 TEST_F(SkyDiverInLevel, ParachuteButtonWhileWaitingOnlyChangesTheState) {
     Load([this] { Diver().gamePlayeType = SkyDiver::GamePlayType::OnlyDive; });
     auto& d = Diver();
@@ -282,6 +295,7 @@ TEST_F(SkyDiverInLevel, CameraFollowsTheGroundIntoAndOutOfFocus) {
     // The ramp with multiplier 5 climbs from 0.1 to 15 in about 3 s.
     engine.RunFor(1.0);
     EXPECT_NEAR(d.autoCam->moveSpeed, 0.1f + 5.f, 0.2f);
+    EXPECT_FALSE(Active("SkyDiver/SpeedLines")); // a ramp under the canopy shows no speed effect
     Place({-30.f, 20.f, 70.f});
     engine.Step();
     EXPECT_FALSE(d.isFocusOn);
