@@ -41,7 +41,8 @@ void MenuPanelNavigator::Reflect(engine::Visitor& v) {
 void MenuPanelNavigator::Start() {
     if (!SoundPlayer::Instance) SoundPlayer::CreateFromTemplate();
     engine::PlayerPrefs::SetInt("quickSaveSlot", quickSaveSlotID);
-    if (SoundPlayer* sounds = SoundPlayer::Instance.get()) sounds->Play(MainMenuSFX);
+    if (SoundPlayer* sounds = SoundPlayer::Instance.get(); sounds && !MainMenuSFX.empty())
+        sounds->Play(MainMenuSFX);
     eventSystem = engine::FindObjectOfType<engine::EventSystem>();
 }
 

@@ -5,7 +5,7 @@
 //
 // Each transition field holds the name of the animator state it plays (scene data). Start makes
 // sure the sound player exists (cloned from its resource template), stores the quick-save slot,
-// plays the menu music and finds the event system.
+// plays the menu music (unless MainMenuSFX is empty) and finds the event system.
 //
 // New game (FromStartMenuToNewGame) leads to the level browser when UseLevelSelectMenu is set;
 // otherwise it marks a fresh start ("playloadedGame" 0), stores `newGameSceneName` under
@@ -38,7 +38,7 @@ public:
         OptionsMenuToGameplayMenu, GameplayMenuToOptionsMenu, OptionsMenuToGraphicsMenu,
         GraphicsMenuToOptionsMenu;
     std::string ButtonClickSFX = "Click";
-    std::string MainMenuSFX = "BG";
+    std::string MainMenuSFX = "BG"; // empty: the navigator leaves the music to others
     engine::Ref<engine::EventSystem> eventSystem; // found at start
 
     // ---- Transitions (each plays its state, then clicks) ----

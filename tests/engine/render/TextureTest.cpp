@@ -10,6 +10,7 @@
 #include <stb_image_write.h>
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Sprite.h"
 
@@ -106,5 +107,43 @@ TEST(RenderAssets, LoadsPicturesFromTheContentFolderOnly) {
     for (const char* path :
          {"../secret", "../secret.png", "/etc/passwd", "a/../../secret", "missing"})
         EXPECT_EQ(Resources::Load<Texture2D>(path), nullptr) << path;
+    fs::remove_all(root);
+}
+
+TEST(RenderAssets, LoadsMaterialFilesWithTheirTextureAndRefusesBrokenOnes) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("render-materials-" + std::to_string(::getpid()));
+    fs::create_directories(root / "materials");
+    const auto png = TwoByTwoPng();
+    std::ofstream(root / "gun.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream(root / "materials" / "gun.json")
+        << R"({"shader": "Unlit", "color": [1, 0.5, 0.25, 1], "mainTexture": "gun"})";
+    std::ofstream(root / "materials" / "plain.json") << "{}";
+    std::ofstream(root / "materials" / "bad.json") << R"({"color": [1, 2]})";
+    std::ofstream(root / "materials" / "lost.json") << R"({"mainTexture": "nothing"})";
+    std::ofstream(root / "materials" / "cut.json") << R"({"shader": )";
+
+    Engine engine;
+    Resources::SetContentRoot(root.string());
+    RegisterRenderAssetLoaders();
+    Material* gun = Resources::Load<Material>("materials/gun");
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->shader, "Unlit");
+    EXPECT_EQ(gun->color.g, 0.5f);
+    EXPECT_EQ(gun->mainTexture.get(), Resources::Load<Texture2D>("gun"));
+    EXPECT_EQ(Resources::Load<Material>("materials/gun"), gun) << "one shared asset";
+    Material* plain = Resources::Load<Material>("materials/plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->shader, "Standard");
+
+    EXPECT_EQ(Resources::Load<Material>("materials/missing"), nullptr);
+    EXPECT_EQ(Resources::Load<Material>("../materials/gun"), nullptr);
+    EXPECT_TRUE(engine.log().Errors().empty());
+    for (const char* broken : {"materials/bad", "materials/lost", "materials/cut"}) {
+        EXPECT_EQ(Resources::Load<Material>(broken), nullptr) << broken;
+        EXPECT_TRUE(engine.log().Contains(std::string(broken) + ".json")) << broken;
+    }
     fs::remove_all(root);
 }

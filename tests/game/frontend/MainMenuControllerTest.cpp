@@ -129,6 +129,7 @@ TEST_F(MainMenu, MusicAndSoundTogglesStoreTheirStateLabelThemselvesAndDriveTheMu
     EXPECT_EQ(TextAt(music + "/Label"), "OFF");
     EXPECT_EQ(TextAt(sound + "/Label"), "OFF");
     EXPECT_FALSE(sounds.IsPlaying("BG"));
+    EXPECT_EQ(Audio().PlayCount("BG"), 0) << "with music off the menu never starts it";
 
     ASSERT_TRUE(Tap(music));
     EXPECT_EQ(PlayerPrefs::GetInt("gameMusic"), 1);

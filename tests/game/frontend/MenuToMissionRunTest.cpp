@@ -1,0 +1,97 @@
+// One scripted run through the front end from a fresh store, on the game's own scene files:
+// the boot scene hands over to the main menu, New game, the first level, a gun and a skin, the
+// booster store's play button, and the fade into the loading scene with the level to load.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/Material.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "sdks/analytics/Analytics.h"
+#include "game/GameComponents.h"
+#include "game/frontend/GunSelection.h"
+#include "game/hud/Fader.h"
+#include "tests/game/frontend/MainMenuFixture.h"
+
+using engine::PlayerPrefs;
+using engine::SceneManager;
+
+namespace {
+
+engine::GameObject& Find(const std::string& path) {
+    engine::GameObject* go = nullptr;
+    const size_t slash = path.find('/');
+    for (engine::GameObject* root : engine::Engine::Current().activeScene().GetRootGameObjects())
+        if (root->name == path.substr(0, slash)) {
+            engine::Transform* t = root->transform().Find(path.substr(slash + 1));
+            go = t ? &t->gameObject() : nullptr;
+        }
+    if (!go) throw std::runtime_error("no object " + path);
+    return *go;
+}
+
+bool Tap(const std::string& path) {
+    return Find(path).GetComponent<engine::Button>()->Click();
+}
+
+TEST(MenuToMissionRun, FromAFreshStoreThroughTheMenuIntoTheLoadingScene) {
+    RegisterGameComponents(engine::Registry::Global());
+    engine::Engine engine;
+    const std::string content = menutest::FindContentRoot();
+    ASSERT_FALSE(content.empty());
+    engine::Resources::SetContentRoot(content);
+    RegisterGameAssetLoaders();
+    RegisterGameScenes();
+    PlayerPrefs::SetInt("rate", 1); // keeps the chance of the rate-us prompt out of the run
+
+    // The boot scene hands over to the main menu after six seconds.
+    SceneManager::LoadScene(0);
+    ASSERT_TRUE(
+        engine.RunUntil([] { return SceneManager::GetActiveScene().name == "MainMenu"; }, 7.0));
+    engine.RunFor(0.5);
+    const std::string menu = "Canvas/MainMenu";
+
+    // New game, then the first level of the list.
+    ASSERT_TRUE(Tap(menu + "/MainPanel/PlayButton"));
+    EXPECT_EQ(PlayerPrefs::GetInt("playloadedGame", -1), 0);
+    engine.RunFor(0.3);
+    engine::Transform& items = Find(menu + "/LevelSelect/Items").transform();
+    ASSERT_EQ(items.childCount(), 3);
+    ASSERT_TRUE(items.GetChild(0).gameObject().GetComponent<engine::Button>()->Click());
+    EXPECT_EQ(PlayerPrefs::GetString("sceneToLoad"), "Mission");
+    EXPECT_EQ(PlayerPrefs::GetInt("slotLoaded_"), -1);
+    engine.RunFor(0.3);
+
+    // The second gun with its camouflage skin.
+    const std::string guns = menu + "/GunSelection";
+    ASSERT_TRUE(Tap(guns + "/RightButton"));
+    ASSERT_TRUE(Tap(guns + "/Skins/Strip/ak47/Skin2"));
+    engine.RunFor(1.0);
+    EXPECT_EQ(GunSelection::Instance->gunNameText->text, "ak47");
+    EXPECT_EQ(PlayerPrefs::GetInt("cs_ak47"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("csc_ak47"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("cs_m1911", -1), 0) << "the other guns keep their default";
+
+    // Next, then play from the booster store.
+    ASSERT_TRUE(Tap(guns + "/NextButton"));
+    engine.RunFor(0.3);
+    ASSERT_TRUE(Tap(menu + "/BoosterStore/PlayButton"));
+    EXPECT_EQ(engine::FindObjectOfType<Fader>()->sceneToLoad, "LoadingScreen");
+    EXPECT_EQ(PlayerPrefs::GetString("sceneToLoad"), "Mission") << "what the loading scene loads";
+
+    const std::vector<std::string> sent = analytics::Analytics::Instance().EventNames();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), analytics::kEventLogin), sent.end())
+        << "the facade is up";
+}
+
+} // namespace
