@@ -230,6 +230,19 @@ TEST_F(SkyDiverInLevel, SteeringTiltsTurnsAndSetsTheForwardThrust) {
     EXPECT_NEAR(d.yInput, -0.5f, 1e-3f);
     EXPECT_EQ(d.horizontalValue, 0.f);
     InputDevice::EndTouch(2);
+
+    // And from the tilt control, calibrated to the attitude it is switched on in: a roll of
+    // 16 degrees right (2 of dead zone, then half of the remaining 28 to full) reads 0.5.
+    InputDevice::SetAcceleration({0.f, 0.f, -1.f});
+    engine.Step();
+    ASSERT_TRUE(Tap("SkyDiveControls/SteeringChoice/Tilt"));
+    const float roll = 16.f * engine::kDeg2Rad;
+    InputDevice::SetAcceleration({std::sin(roll), 0.f, -std::cos(roll)});
+    engine.Step();
+    EXPECT_NEAR(d.xInput, 0.5f, 1e-3f);
+    EXPECT_EQ(d.yInput, 0.f);
+    EXPECT_EQ(d.horizontalValue, 0.25f);
+    InputDevice::SetAcceleration({0.f, 0.f, -1.f});
     ExpectNoErrors();
 }
 
