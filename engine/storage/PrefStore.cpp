@@ -1,6 +1,8 @@
 #include "engine/storage/PrefStore.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,6 +139,25 @@ void PrefStore::Open() {
         if (TryOpen(problem, corrupt)) return;
     }
 
+    // A sound store that cannot be written (a read-only file in a read-only folder, where not
+    // even the shared-memory file of its log can be made) is read as it stands: the game runs
+    // with what the player had, and is told once that nothing new will be kept.
+    if (!corrupt && !path.empty()) {
+        Map kept;
+        std::string readProblem;
+        if (ReadOnly(kept, readProblem)) {
+            LogError("preference store: " + path + " cannot be written (" + problem +
+                     "); running with its " + std::to_string(kept.size()) +
+                     " stored values, changes cannot be saved");
+            options_.path.clear();
+            std::string ignored;
+            TryOpen(ignored, corrupt);
+            options_.path = path;
+            values_ = std::move(kept);
+            return;
+        }
+    }
+
     // The file cannot be used at all (no permission, a folder in the way, a disk error): keep
     // the game running on a store in memory and leave the file as it is.
     LogError("preference store: cannot open " + (path.empty() ? ":memory:" : path) + ": " +
@@ -174,8 +195,14 @@ bool PrefStore::TryOpen(std::string& problem, bool& corrupt) {
     int applicationId = 0, version = 0, objects = 0;
     if ((rc = db->QueryInt("PRAGMA application_id", applicationId)) != SQLITE_OK ||
         (rc = db->QueryInt("PRAGMA user_version", version)) != SQLITE_OK ||
-        (rc = db->QueryInt("SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK)
-        return fail(rc, "read schema");
+        (rc = db->QueryInt("SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
+        // A plain error at the very first read is a header SQLite does not accept ("unsupported
+        // file format": a damaged schema-format byte): the file is damaged, not busy or locked.
+        const bool header = (rc & 0xff) == SQLITE_ERROR;
+        fail(rc, "read schema");
+        corrupt = corrupt || header;
+        return false;
+    }
     const bool empty = applicationId == 0 && version == 0 && objects == 0;
     if (!empty && (applicationId != kApplicationId || version != kSchemaVersion)) {
         corrupt = true;
@@ -233,10 +260,26 @@ bool PrefStore::TryOpen(std::string& problem, bool& corrupt) {
         }
     }
 
-    sqlite3_stmt* load = nullptr;
-    if ((rc = sqlite3_prepare_v2(db->db, "SELECT k, v FROM prefs", -1, &load, nullptr)) !=
-        SQLITE_OK)
+    if ((rc = LoadValues(db->db, values_)) != SQLITE_OK) {
+        values_.clear();
         return fail(rc, "load");
+    }
+
+    // Ours and sound: from here on the file is written (the mode is already set in a store
+    // this class created, so this changes nothing there).
+    if ((rc = db->Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "journal mode");
+    if ((rc = db->Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
+    sqlite3_db_config(db->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    db->persistent = !inMemory;
+    db_ = std::move(db);
+    return true;
+}
+
+int PrefStore::LoadValues(sqlite3* db, Map& into) const {
+    sqlite3_stmt* load = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT k, v FROM prefs", -1, &load, nullptr);
+    if (rc != SQLITE_OK) return rc;
     int skipped = 0;
     while ((rc = sqlite3_step(load)) == SQLITE_ROW) {
         const auto* k = static_cast<const char*>(sqlite3_column_blob(load, 0));
@@ -249,9 +292,12 @@ bool PrefStore::TryOpen(std::string& problem, bool& corrupt) {
                 value = static_cast<int>(i);
             break;
         }
-        case SQLITE_FLOAT:
-            value = static_cast<float>(sqlite3_column_double(load, 1));
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(load, 1);
+            if (!(std::fabs(d) > std::numeric_limits<float>::max()) || std::isinf(d))
+                value = static_cast<float>(d);
             break;
+        }
         case SQLITE_TEXT: {
             const auto* t = static_cast<const char*>(sqlite3_column_blob(load, 1));
             value =
@@ -261,30 +307,66 @@ bool PrefStore::TryOpen(std::string& problem, bool& corrupt) {
         default:
             break;
         }
-        // Rows no version of the game writes (blobs, 64-bit integers) read as missing.
+        // Rows no version of the game writes (blobs, 64-bit integers, doubles beyond a float)
+        // read as missing.
         if (std::holds_alternative<std::monostate>(value))
             ++skipped;
         else
-            values_.emplace(std::move(key), Entry{std::move(value)});
+            into.emplace(std::move(key), Entry{std::move(value)});
     }
     sqlite3_finalize(load);
-    if (rc != SQLITE_DONE) {
-        values_.clear();
-        return fail(rc, "load");
-    }
+    if (rc != SQLITE_DONE) return rc;
     if (skipped > 0)
         LogInfo("preference store: ignored " + std::to_string(skipped) +
                 " stored values of an unknown type in " + options_.path);
+    return SQLITE_OK;
+}
 
-    // Ours and sound: from here on the file is written (the mode is already set in a store
-    // this class created, so this changes nothing there).
-    if ((rc = db->Exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, "journal mode");
-    if ((rc = db->Exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
-    sqlite3_db_config(db->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-
-    db->persistent = !inMemory;
-    db_ = std::move(db);
-    return true;
+bool PrefStore::ReadOnly(Map& into, std::string& problem) const {
+    // As a URI, so that SQLite can be told how far it may touch the folder: "mode=ro" still
+    // uses the log's shared-memory file when one exists, "immutable=1" reads the file alone.
+    std::string uri = "file:";
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : options_.path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += char(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    const char* vfs = options_.vfsName.empty() ? nullptr : options_.vfsName.c_str();
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        into.clear();
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2((uri + mode).c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, vfs);
+        int applicationId = 0, version = 0;
+        auto queryInt = [&](const char* sql, int& out) {
+            sqlite3_stmt* stmt = nullptr;
+            int r = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+            if (r == SQLITE_OK && (r = sqlite3_step(stmt)) == SQLITE_ROW) {
+                out = sqlite3_column_int(stmt, 0);
+                r = SQLITE_OK;
+            }
+            sqlite3_finalize(stmt);
+            return r;
+        };
+        if (rc == SQLITE_OK &&
+            (rc = queryInt("PRAGMA application_id", applicationId)) == SQLITE_OK &&
+            (rc = queryInt("PRAGMA user_version", version)) == SQLITE_OK) {
+            if (applicationId == kApplicationId && version == kSchemaVersion)
+                rc = LoadValues(db, into);
+            else
+                rc = SQLITE_NOTADB;
+        }
+        if (rc != SQLITE_OK) problem = Describe(db, rc);
+        sqlite3_close(db);
+        if (rc == SQLITE_OK) return true;
+    }
+    into.clear();
+    return false;
 }
 
 void PrefStore::MoveAside(const std::string& problem) {

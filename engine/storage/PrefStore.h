@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+struct sqlite3;
+
 namespace engine {
 
 // The persistent key/value store behind PlayerPrefs: 32-bit integers, 32-bit floats and strings
@@ -19,9 +21,12 @@ namespace engine {
 // transaction by EndFrame() (called by the frame loop after every frame) or Save(). A crash loses
 // at most the writes of the frame in progress.
 //
-// The store never throws on a bad file: a corrupt, truncated or foreign file is renamed to
-// "<path>.corrupt-<n>" (with its -wal/-shm companions) and a fresh store starts; a file that
-// cannot be opened at all leaves the store running in memory only. A failed commit (I/O error,
+// The store never throws on a bad file: a corrupt, truncated or foreign file (also one whose
+// header SQLite refuses as an unsupported format) is renamed to "<path>.corrupt-<n>" (with its
+// -wal/-shm companions) and a fresh store starts. A sound file that cannot be written (read-only,
+// in a read-only folder) is read, and the store runs in memory with its values, saying once that
+// changes cannot be saved; a file that cannot be opened at all leaves the store running in memory
+// only. A failed commit (I/O error,
 // full disk) keeps every change in memory, still pending, and is retried on later frames.
 //
 // Single-threaded: use one store from one thread (the main thread).
@@ -102,6 +107,9 @@ private:
     bool WritePending();
     void Open();
     bool TryOpen(std::string& problem, bool& corrupt);
+    int LoadValues(sqlite3* db, Map& into) const;
+    // Reads a store that cannot be written into `into`; false when it cannot be read either.
+    bool ReadOnly(Map& into, std::string& problem) const;
     void MoveAside(const std::string& problem);
     void LogError(std::string_view line) const;
     void LogInfo(std::string_view line) const;

@@ -28,6 +28,7 @@ int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
     return Real(f)->pMethods->xRead(Real(f), buf, n, off);
 }
 int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
+    if (gFaults.readOnlyFolder) return SQLITE_READONLY;
     if (gFaults.writeError) {
         ++gFaults.injected;
         return gFaults.writeError;
@@ -66,6 +67,7 @@ int DeviceCharacteristics(sqlite3_file* f) {
     return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
 }
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    if (gFaults.readOnlyFolder) return SQLITE_CANTOPEN; // the -shm file cannot be made
     return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -87,6 +89,13 @@ int Unfetch(sqlite3_file* f, sqlite3_int64 off, void* p) {
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* f = reinterpret_cast<File*>(file);
     f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+    f->base.pMethods = nullptr;
+    if (gFaults.readOnlyFolder) {
+        int exists = 0;
+        if (name) gReal->xAccess(gReal, name, SQLITE_ACCESS_EXISTS, &exists);
+        if (!exists) return SQLITE_CANTOPEN;
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
     const int rc = gReal->xOpen(gReal, name, f->real, flags, outFlags);
     // SQLite closes a handle only when its methods are set; mirror the real one.
     f->base.pMethods = f->real->pMethods ? &gMethods : nullptr;

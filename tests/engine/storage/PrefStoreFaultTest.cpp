@@ -87,6 +87,14 @@ TEST(PrefStoreFiles, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
              bytes.replace(8192, noise.size(), noise);
              WriteFile(p, bytes);
          }},
+        {"schema-format byte with one bit flipped",
+         [](const fs::path& p) {
+             // SQLite refuses the header as "unsupported file format", a plain error.
+             WriteStore(p, 10);
+             std::string bytes = ReadFile(p);
+             bytes[47] = char(bytes[47] ^ 0x10);
+             WriteFile(p, bytes);
+         }},
         {"another program's database",
          [](const fs::path& p) {
              RawExec(p, "CREATE TABLE scores(name TEXT, points INTEGER);"
@@ -177,6 +185,40 @@ TEST(PrefStoreFiles, PathThatCannotBeOpenedKeepsValuesInMemory) {
     EXPECT_TRUE(fs::is_directory(path)); // left as it was, nothing moved
     EXPECT_FALSE(fs::exists(dir / "prefs.sqlite.corrupt-1"));
     EXPECT_EQ(logs.errors.size(), 1u);
+}
+
+TEST(PrefStoreFiles, ReadOnlyStoreInAReadOnlyFolderIsReadAndSaysOnceItCannotSave) {
+    TempDir dir;
+    const fs::path path = dir / "prefs.sqlite";
+    {
+        Logs logs;
+        PrefStore store(logs.Options(path));
+        store.SetInt("PracticeComplete", 1);
+        store.SetString("slot_sceneName_2", "Mission");
+        store.Save();
+    }
+    const std::string before = ReadFile(path);
+    const char* vfs = faulty_vfs::Register();
+    faulty_vfs::faults().readOnlyFolder = true;
+    Logs logs;
+    {
+        PrefStore store(logs.Options(path, vfs));
+        EXPECT_EQ(store.GetInt("PracticeComplete"), 1);
+        EXPECT_EQ(store.GetString("slot_sceneName_2"), "Mission");
+        EXPECT_FALSE(store.persistent());
+        ASSERT_EQ(logs.errors.size(), 1u);
+        EXPECT_NE(logs.errors[0].find("changes cannot be saved"), std::string::npos)
+            << logs.errors[0];
+        // The game goes on: writes are kept for this run, commits are quiet.
+        store.SetInt("PracticeComplete", 0);
+        EXPECT_TRUE(store.EndFrame());
+        EXPECT_EQ(store.GetInt("PracticeComplete"), 0);
+        store.Save();
+    }
+    faulty_vfs::faults().readOnlyFolder = false;
+    EXPECT_EQ(logs.errors.size(), 1u);
+    EXPECT_TRUE(ReadFile(path) == before) << "the read-only file was changed";
+    EXPECT_FALSE(fs::exists(dir / "prefs.sqlite.corrupt-1"));
 }
 
 TEST(PrefStoreFaults, FailedCommitsKeepEverythingAndSucceedLater) {
