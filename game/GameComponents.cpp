@@ -27,6 +27,7 @@
 #include "game/mission/SecurityMachineComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/skydive/SkyDiveComponents.h"
+#include "game/world/CombatWorldComponents.h"
 #include "game/world/ObjectiveAndDifficultyComponents.h"
 
 void RegisterGameComponents(engine::Registry& registry) {
@@ -53,6 +54,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterSecurityMachineComponents(registry);
     RegisterFrontendComponents(registry);
     RegisterSkyDiveComponents(registry);
+    RegisterCombatWorldComponents(registry);
 }
 
 void RegisterGameAssetLoaders() {

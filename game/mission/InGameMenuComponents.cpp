@@ -34,4 +34,5 @@ void RegisterFadeAndMenuComponents(engine::Registry& registry) {
         .Method("hideMenus", &UIController::hideMenus)
         .Method("goToMainMenu", &UIController::goToMainMenu)
         .Method("sendCurrentSavePointData", &UIController::sendCurrentSavePointData);
+    menus.Method("OnCLickTyping", &UIController::OnCLickTyping);
 }

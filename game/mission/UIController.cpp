@@ -20,6 +20,7 @@
 #include "kits/menu/LoadSlotButton.h"
 #include "kits/menu/SavePanel.h"
 #include "kits/touch/VirtualInput.h"
+#include "game/world/DisableTrigger.h"
 
 engine::Ref<UIController> UIController::instance;
 
@@ -209,6 +210,14 @@ void UIController::goToMainMenu() {
     engine::SceneManager::LoadScene(1);
 }
 
+void UIController::RegisterDisableTrigger(DisableTrigger* d) {
+    triggerr = d;
+}
+
+void UIController::OnCLickTyping() {
+    triggerr->EnableSecondaryCamAndPlayer();
+}
+
 // ---- Helpers ----
 
 void UIController::PlayState(std::string_view state) {
@@ -231,6 +240,7 @@ void UIController::SendEvent(std::string_view name) {
 }
 
 void UIController::Reflect(engine::Visitor& v) {
+    v.Field("triggerr", triggerr);
     v.Field("btn_typing", btn_typing);
     v.Field("arrowDirection", arrowDirection);
     v.Field("distance_txt", distance_txt);

@@ -42,6 +42,7 @@ class LoadSlotButton;
 class SavePanel;
 } // namespace menukit
 
+class DisableTrigger;
 class Fader;
 
 class UIController : public engine::Behaviour, public menukit::InGameMenus {
@@ -53,6 +54,7 @@ public:
     static engine::Ref<UIController> instance;
 
     // ---- Scene settings and run-time state (in declaration order) ----
+    engine::Ref<DisableTrigger> triggerr;           // the terminal the player stands at
     engine::Ref<engine::GameObject> btn_typing;     // the terminal's typing button
     engine::Ref<engine::GameObject> arrowDirection; // HUD arrow towards the shown checkpoint
     engine::Ref<engine::Text> distance_txt;         // HUD distance to the shown checkpoint
@@ -99,8 +101,10 @@ public:
     // Event "home_btn_clicked", then the main menu (scene index 1). The time scale is left as it
     // is; the main menu sets its own.
     void goToMainMenu();
-    // The terminal hooks (the `triggerr` field, RegisterDisableTrigger and the typing button's
-    // OnCLickTyping) belong to the terminals of game/world and are built together with them.
+    // The terminal the typing button acts on (the last one the player walked up to).
+    void RegisterDisableTrigger(DisableTrigger* d);
+    // The typing button: starts the registered terminal's typing cut-in.
+    void OnCLickTyping();
     bool canOpen() const { return openPMenu; }
     void sendCurrentSavePointData() {}
 

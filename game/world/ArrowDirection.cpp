@@ -1,0 +1,10 @@
+#include "game/world/ArrowDirection.h"
+
+#include "engine/core/Transform.h"
+#include "game/mission/CheckPointController.h"
+
+void ArrowDirection::Reflect(engine::Visitor&) {}
+
+void ArrowDirection::Update() {
+    transform().LookAt(CheckPointController::instance->currCheckpoint->position());
+}

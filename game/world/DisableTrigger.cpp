@@ -1,0 +1,66 @@
+#include "game/world/DisableTrigger.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/Visitor.h"
+#include "kits/minimap/MinimapMarker.h"
+#include "game/mission/CheckPointController.h"
+#include "game/mission/UIController.h"
+#include "game/mission/myGameManager.h"
+
+namespace {
+void PlaceAt(engine::GameObject& object, const engine::Transform& spot) {
+    object.transform().SetPositionAndRotation(spot.position(), spot.rotation());
+}
+} // namespace
+
+void DisableTrigger::Reflect(engine::Visitor& v) {
+    v.Field("animOffset", animOffset);
+    v.Field("camPos", camPos);
+    v.Field("charPos", charPos);
+    v.Field("anim_time", anim_time);
+    v.Field("rescueIndex", rescueIndex);
+    v.Field("gc", gc);
+    v.Field("type", type);
+}
+
+void DisableTrigger::Start() {
+    gc = myGameManager::Instance;
+}
+
+void DisableTrigger::OnTriggerEnter(engine::Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    UIController& menus = *UIController::instance;
+    menus.btn_typing->SetActive(true);
+    menus.RegisterDisableTrigger(this);
+}
+
+void DisableTrigger::OnTriggerExit(engine::Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    UIController::instance->btn_typing->SetActive(false);
+}
+
+void DisableTrigger::EnableSecondaryCamAndPlayer() {
+    UIController::instance->btn_typing->SetActive(false);
+    myGameManager& manager = *gc;
+    manager.controlsUI->SetActive(false);
+    engine::GameObject& figure = *manager.thirdPersonModel;
+    PlaceAt(figure, *charPos);
+    PlaceAt(*manager.thirdPersonCam, *camPos);
+    figure.SetActive(true);
+    engine::Ref<engine::Animator>(figure.GetComponent<engine::Animator>())
+        ->SetFloat("State", animOffset);
+    manager.thirdPersonCam->SetActive(true);
+    if (auto* marker = GetComponent<minimap::MinimapMarker>()) marker->SetVisible(false);
+    StartCoroutine("StopTyping", StopTyping());
+}
+
+engine::Routine DisableTrigger::StopTyping() {
+    co_await engine::WaitForSeconds{anim_time};
+    gc->EnableFirstPerson();
+    if (type != ComputerType::camera && type != ComputerType::airSupport) co_return;
+    CheckPointController::instance->showNext(rescueIndex, true);
+    gameObject().SetActive(false);
+}
