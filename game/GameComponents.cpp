@@ -21,6 +21,7 @@
 #include "game/frontend/StoreAndFeedComponents.h"
 #include "game/hud/HudComponents.h"
 #include "game/hud/MissionIntroComponents.h"
+#include "game/kit/KitComponents.h"
 #include "game/mission/CheckpointComponents.h"
 #include "game/mission/InGameMenuComponents.h"
 #include "game/mission/MissionHubComponents.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents(engine::Registry& registry) {
     RegisterFrontendComponents(registry);
     RegisterSkyDiveComponents(registry);
     RegisterCombatWorldComponents(registry);
+    RegisterKitComponents(registry);
 }
 
 void RegisterGameAssetLoaders() {

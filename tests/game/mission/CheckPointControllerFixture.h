@@ -7,7 +7,11 @@
 // with a visible marker as child 0 and a minimap marker, plus every stage object the checkpoints
 // switch on.
 //
-// Walk the player into checkpoint k with Enter(k); Leave() takes him back to open ground.
+// The player is the game's (GamePlayer with GameHitProcessor, holding the pistol in slot 1 and
+// a rifle in slot 2): AimAt / ShootAt turn his camera and fire one shot through the real aim
+// ray; WalkTo walks him with the movement input. Enter(k) puts him into checkpoint k at once;
+// Leave() takes him back to open ground. The typing button, the touch controls and the cut-in
+// figure with its camera are there for the terminals.
 // Preferences ("PracticeComplete") are written before the scene wakes; Start() runs the first
 // frame.
 #include <gtest/gtest.h>
@@ -65,6 +69,9 @@
 #include "game/mission/UIController.h"
 #include "game/mission/myGameManager.h"
 #include "game/services/AdsManager.h"
+#include "game/kit/GameHitProcessor.h"
+#include "game/kit/GamePlayer.h"
+#include <cmath>
 #include "sdks/analytics/Analytics.h"
 
 namespace cptest {
@@ -118,7 +125,13 @@ struct ChainScene {
     StatusBar* hud = nullptr;
 
     GameObject* playerObject = nullptr;
-    shooter::Player* player = nullptr;
+    GamePlayer* player = nullptr;
+    shooter::PlayerInput* input = nullptr;
+    shooter::Inventory* inventory = nullptr;
+    GameObject* typingButton = nullptr;
+    GameObject* controls = nullptr;
+    GameObject* figure = nullptr;
+    GameObject* figureCam = nullptr;
     shooter::PlayerCamera* kitCamera = nullptr;
 
     myGameManager* manager = nullptr;
@@ -177,6 +190,53 @@ struct ChainScene {
     }
     void Enter(int number) { MovePlayer(PositionOf(number)); }
     void Leave() { MovePlayer(kOpenGround); }
+    // Faces `point` (body yaw and camera pitch), as the look input would.
+    void AimAt(const Vector3& point) {
+        const Vector3 d = point - kitCamera->transform().position();
+        const float yaw = std::atan2(d.x, d.z) * 57.2957795f;
+        const float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.2957795f;
+        kitCamera->SetLookAngles(pitch, yaw);
+    }
+    // Pulls the trigger for one frame at `point`, then lets the weapon recover. Returns whether a
+    // shot went off.
+    bool ShootAt(const Vector3& point) {
+        AimAt(point);
+        const int before = player->shotsFired();
+        input->fireHeld = true;
+        engine.Step();
+        input->fireHeld = false;
+        engine.RunFor(0.2f);
+        return player->shotsFired() == before + 1;
+    }
+    bool ShootAt(const GameObject& target) { return ShootAt(target.transform().position()); }
+    // Walks (movement input forward, facing the point) until within `reach` of `point` on the
+    // ground plane; false when not there after `seconds`.
+    bool WalkTo(const Vector3& point, float reach = 0.5f, double seconds = 60.0) {
+        auto flat = [&] {
+            Vector3 d = point - playerObject->transform().position();
+            d.y = 0.f;
+            return d;
+        };
+        const bool arrived = engine.RunUntil(
+            [&] {
+                const Vector3 d = flat();
+                if (std::sqrt(d.x * d.x + d.z * d.z) < reach) return true;
+                kitCamera->SetLookAngles(0.f, std::atan2(d.x, d.z) * 57.2957795f);
+                input->move = {0.f, 1.f};
+                return false;
+            },
+            seconds);
+        input->move = {0.f, 0.f};
+        engine.Step();
+        return arrived;
+    }
+    // Draws the weapon in `slot` and waits until it is ready.
+    bool Draw(int slot) {
+        input->slotPressed = slot;
+        engine.Step();
+        return engine.RunUntil(
+            [&] { return inventory->isReady() && inventory->currentSlot == slot; }, 3.0);
+    }
 
     // ---- Reading ----
     CheckPoint& At(int number) const { return *checkpoints.at(size_t(number)); }
@@ -247,6 +307,12 @@ private:
         arrow = GameObject::Create("Arrow");
         arrow->transform().SetParent(&canvasObject->transform(), false);
         menus->distance_txt = distanceLabel;
+        typingButton = GameObject::Create("TypingButton", false);
+        typingButton->transform().SetParent(&canvasObject->transform(), false);
+        typingButton->AddComponent<engine::Image>();
+        typingButton->AddComponent<engine::Button>()->onClick.AddListener(
+            menus, &UIController::OnCLickTyping);
+        menus->btn_typing = typingButton;
         menus->arrowDirection = arrow;
 
         auto* hudObject = GameObject::Create("HUD", false);
@@ -278,15 +344,20 @@ private:
         playerObject->tag = "Player";
         playerObject->transform().SetPosition(kOpenGround);
         playerObject->AddComponent<engine::CharacterController>();
-        playerObject->AddComponent<shooter::PlayerInput>()->readDevice = false;
-        auto* inventory = playerObject->AddComponent<shooter::Inventory>();
+        input = playerObject->AddComponent<shooter::PlayerInput>();
+        input->readDevice = false;
+        inventory = playerObject->AddComponent<shooter::Inventory>();
         shooter::Weapon hands;
         hands.name = "none";
         hands.owned = true;
         shooter::Weapon pistol;
         pistol.name = "m1911";
         pistol.owned = true;
-        inventory->weapons = {hands, pistol};
+        pistol.magazineSize = pistol.bulletsInMagazine = 12;
+        shooter::Weapon rifle;
+        rifle.name = "ak47";
+        rifle.owned = false;
+        inventory->weapons = {hands, pistol, rifle};
         shooter::Weapon frag;
         frag.name = "frag";
         frag.ammunition = 4;
@@ -298,7 +369,8 @@ private:
         cameraObject->transform().SetParent(&playerObject->transform(), false);
         cameraObject->AddComponent<engine::Camera>();
         kitCamera = cameraObject->AddComponent<shooter::PlayerCamera>();
-        player = playerObject->AddComponent<shooter::Player>();
+        playerObject->AddComponent<GameHitProcessor>();
+        player = playerObject->AddComponent<GamePlayer>();
         player->invulnerable = true;
         hud->Player = player;
         playerObject->SetActive(true);
@@ -351,6 +423,17 @@ private:
         manager->pnl_Objectives = &GameObject::Create("ObjectivesPanel")->transform();
         manager->btn_Objective =
             GameObject::Create("ObjectivesButton")->AddComponent<engine::Button>();
+        controls = GameObject::Create("Controls");
+        figure = GameObject::Create("ThirdPersonFigure", false);
+        auto figureStates = std::make_unique<engine::AnimatorController>();
+        figureStates->AddFloat("State");
+        figureStates->AddState("Work", 1.f, true);
+        figure->AddComponent<engine::Animator>()->runtimeAnimatorController =
+            engine::Resources::Add("anim/ChainFigure", std::move(figureStates));
+        figureCam = GameObject::Create("ThirdPersonCamera", false);
+        manager->controlsUI = controls;
+        manager->thirdPersonModel = figure;
+        manager->thirdPersonCam = figureCam;
         for (int k = 1; k <= options.objectives; ++k) {
             GameObjective objective;
             objective.index = k;

@@ -1,0 +1,26 @@
+#pragma once
+// GamePlayer: the kit's first-person player with the game's two options.
+//
+// Double health: when the player is first active and "doubleHealth" reads 1 (the rewarded
+// video of the mission intro), the flag is spent (stored 0) and the player starts with 30 extra
+// hit points.
+//
+// Auto-shoot ("isAutoShoot" 1, the HUD's switch): every frame, before the kit's own work, the
+// trigger is held exactly while the aim ray (from the main camera along the weapon's look
+// direction, 1000 units, the player's ray mask, triggers ignored) first meets an object on the
+// enemy layer; it is released in third-person view. With auto-shoot off the fire input stays
+// the player's.
+#include "kits/shooter/Player.h"
+
+class GamePlayer : public shooter::Player {
+public:
+    static constexpr int kEnemyLayer = 13;
+    static constexpr float kAutoShootRange = 1000.f;
+    static constexpr float kDoubleHealthBonus = 30.f;
+
+    void Reflect(engine::Visitor& v) override;
+
+protected:
+    void OnFirstActive() override;
+    void OnBeforeUpdate() override;
+};

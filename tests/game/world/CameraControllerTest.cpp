@@ -1,0 +1,135 @@
+// Security cameras in the chain's scene: the player walking into the cone alerts the camera's
+// enemies, and the player's own shots bring the camera down.
+#include "game/world/CameraController.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+#include "engine/render/Material.h"
+#include "kits/shooter/NpcAI.h"
+#include "game/mission/ObjectData.h"
+#include "tests/game/mission/CheckPointControllerFixture.h"
+#include "tests/game/world/SecurityCameraRig.h"
+
+namespace {
+
+using camera_test::MakeSecurityCamera;
+using camera_test::SecurityCamera;
+using cptest::ChainScene;
+using engine::GameObject;
+using engine::Vector3;
+
+const Vector3 kCameraAt = cptest::kOpenGround + Vector3{0.f, 2.f, 12.f};
+
+shooter::NpcAI* ParkedNpc(const char* name) {
+    GameObject* go = GameObject::Create(name, false);
+    auto* ai = go->AddComponent<shooter::NpcAI>();
+    ai->enabled = false;
+    go->SetActive(true);
+    return ai;
+}
+
+void ExpectDestroyed(const SecurityCamera& c, bool explosion) {
+    EXPECT_TRUE(c.controller->isDestroyed);
+    EXPECT_FALSE(c.cone->gameObject().activeSelf());
+    EXPECT_FALSE(c.sweep->enabled);
+    EXPECT_EQ(c.explosion->activeSelf(), explosion);
+    EXPECT_FALSE(c.haloRed->activeSelf());
+    EXPECT_FALSE(c.haloGreen->activeSelf());
+    EXPECT_FALSE(c.body->enabled);
+    EXPECT_TRUE(c.wreck->activeSelf());
+}
+
+TEST(CameraController, PlayerInTheConeAlertsForGoodAndTheEnemiesHuntOnAfterTheCameraIsShot) {
+    ChainScene s;
+    s.Start();
+    ASSERT_TRUE(s.Draw(1));
+    SecurityCamera c = MakeSecurityCamera(kCameraAt);
+    std::vector<shooter::NpcAI*> guards = {ParkedNpc("Guard1"), ParkedNpc("Guard2")};
+    shooter::NpcAI* bystander = ParkedNpc("Bystander");
+    c.handler->enemiesToAlert = {guards[0], guards[1]};
+    s.engine.Step();
+    EXPECT_EQ(c.handler->myController.get(), c.controller); // set on the camera's first frame
+    EXPECT_EQ(c.controller->anim.get(), c.sweep);
+    EXPECT_FALSE(c.alarm->enabled); // silent until alerted
+    EXPECT_TRUE(c.haloGreen->activeSelf());
+
+    s.MovePlayer(c.inCone());
+    EXPECT_TRUE(c.haloRed->activeSelf());
+    EXPECT_FALSE(c.haloGreen->activeSelf());
+    const engine::Color red = c.cone->material()->color;
+    EXPECT_FLOAT_EQ(red.r, 255.f);
+    EXPECT_FLOAT_EQ(red.g, 0.f);
+    EXPECT_FLOAT_EQ(red.b, 0.f);
+    EXPECT_FLOAT_EQ(red.a, 0.1f);
+    EXPECT_TRUE(c.alarm->enabled);
+    EXPECT_TRUE(guards[0]->huntPlayer && guards[1]->huntPlayer);
+    EXPECT_FALSE(bystander->huntPlayer);
+
+    s.Leave(); // leaving takes nothing back
+    EXPECT_TRUE(c.haloRed->activeSelf());
+    EXPECT_TRUE(c.alarm->enabled);
+
+    // Shot from inside the cone: the detection volume does not stop the bullets.
+    s.MovePlayer(c.inCone() + Vector3{0.f, 0.f, -2.f});
+    ASSERT_TRUE(s.ShootAt(c.position()));
+    ASSERT_TRUE(s.ShootAt(c.position()));
+    const engine::Ref<CameraEventHandler> detection(c.handler);
+    ExpectDestroyed(c, true);
+    s.engine.Step();
+    EXPECT_FALSE(detection); // the detection part and its alarm are gone
+    EXPECT_TRUE(guards[0]->huntPlayer && guards[1]->huntPlayer);
+    EXPECT_TRUE(s.NoErrors());
+}
+
+TEST(CameraController, GoesDownOnTheHitThatReachesItsCountAndTellsItsSavedRecord) {
+    struct Case {
+        int32_t hitPoints;
+        int hitsToDestroy;
+    };
+    for (const Case& k : {Case{0, 2}, Case{1, 1}, Case{3, 1}}) {
+        SCOPED_TRACE(k.hitPoints);
+        ChainScene s;
+        s.Start();
+        ASSERT_TRUE(s.Draw(1));
+        SecurityCamera c = MakeSecurityCamera(kCameraAt, k.hitPoints);
+        s.manager->RegisterObjectsData(ObjectData{"cam1", false, c.root});
+        s.manager->RegisterObjectsData(ObjectData{"machine", false, nullptr});
+        s.engine.Step();
+        for (int hit = 1; hit < k.hitsToDestroy; ++hit)
+            ASSERT_TRUE(s.ShootAt(c.position()));
+        EXPECT_FALSE(c.controller->isDestroyed);
+        EXPECT_TRUE(c.body->enabled);
+        EXPECT_FALSE(s.manager->objData[0].destroy);
+
+        ASSERT_TRUE(s.ShootAt(c.position()));
+        ExpectDestroyed(c, true);
+        EXPECT_TRUE(s.manager->objData[0].destroy);
+        EXPECT_FALSE(s.manager->objData[1].destroy);
+        const int32_t count = c.controller->hitPoints;
+        ASSERT_TRUE(s.ShootAt(c.position())); // a destroyed camera only counts
+        EXPECT_EQ(c.controller->hitPoints, count + 1);
+        EXPECT_TRUE(s.NoErrors());
+    }
+}
+
+TEST(CameraController, SavedAsDestroyedItShowsTheWreckAtOnceWithoutExplosionOrAlarm) {
+    ChainScene s;
+    s.Start();
+    SecurityCamera c = MakeSecurityCamera(kCameraAt);
+    shooter::NpcAI* guard = ParkedNpc("Guard");
+    c.handler->enemiesToAlert = {guard};
+    s.manager->RegisterObjectsData(ObjectData{"cam1", true, c.root});
+    s.engine.Step();
+    const engine::Ref<CameraEventHandler> detection(c.handler);
+    c.controller->DestroyCamera(nullptr);
+    ExpectDestroyed(c, false);
+    s.engine.Step();
+    EXPECT_FALSE(detection);
+    s.MovePlayer(c.inCone()); // nothing left to see him
+    EXPECT_FALSE(guard->huntPlayer);
+    EXPECT_FALSE(c.haloRed->activeSelf());
+    EXPECT_TRUE(s.NoErrors());
+}
+
+} // namespace
