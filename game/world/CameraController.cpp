@@ -6,8 +6,6 @@
 #include "engine/reflect/Visitor.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/mission/ObjectData.h"
-#include "game/mission/myGameManager.h"
 #include "game/world/CameraEventHandler.h"
 
 void CameraController::Reflect(engine::Visitor& v) {
@@ -27,6 +25,10 @@ void CameraController::Reflect(engine::Visitor& v) {
 
 void CameraController::Start() {
     anim = GetComponent<engine::Animator>();
+    if (isDestroyed) {
+        if (engine::Animator* sweep = anim.get()) sweep->enabled = false;
+        return; // shown destroyed from a loaded slot: no detection part any more
+    }
     eventHandler->myController = this;
 }
 
@@ -54,6 +56,7 @@ void CameraController::ShowDestroyed() {
     if (auto* handler = GetComponentInChildren<CameraEventHandler>(true))
         handler->triDetector_mat->gameObject().SetActive(false);
     isDestroyed = true;
+    if (!anim) anim = GetComponent<engine::Animator>();
     if (engine::Animator* sweep = anim.get()) sweep->enabled = false;
     haloRed->gameObject().SetActive(false);
     haloGreen->gameObject().SetActive(false);
@@ -63,14 +66,5 @@ void CameraController::ShowDestroyed() {
 }
 
 void CameraController::ReportDestroyed() {
-    // The camera's saver keeps its record in the manager under the saver's key, with this object
-    // as `obj`: marking it is what the saver's destroy hook does.
-    myGameManager* manager = myGameManager::Instance.get();
-    if (!manager) return;
-    for (const ObjectData& record : manager->objData) {
-        if (record.obj != &gameObject()) continue;
-        if (!record.key.empty())
-            manager->UpdateObjData(ObjectData{record.key, true, &gameObject()});
-        return;
-    }
+    if (auto* saver = GetComponent<ObjectsSaver>()) saver->DestroyHook();
 }

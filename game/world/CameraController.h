@@ -10,9 +10,11 @@
 // With the default count of 0 the second hit destroys it; a scene count of 1 or more, the first.
 //
 // DestroyCamera(saver) shows a camera of a loaded slot destroyed at once: the same, without the
-// explosion and without reporting to the saver again.
+// explosion and without reporting to the saver again. A loaded camera may be shown destroyed
+// before its own first frame.
 #include <cstdint>
 #include "engine/core/Behaviour.h"
+#include "game/hud/ObjectsSaver.h"
 
 namespace engine {
 class Animator;
@@ -21,11 +23,10 @@ class Transform;
 } // namespace engine
 
 class CameraEventHandler;
-class ObjectsSaver;
 
 enum class CameraType : int32_t { none = 0, simple = 1, moving = 2 };
 
-class CameraController : public engine::Behaviour {
+class CameraController : public engine::Behaviour, public SavableCamera {
 public:
     // ---- Scene settings and state, in declaration order ----
     CameraType cameraType = CameraType::none;  // kind of camera (no behaviour depends on it)
@@ -47,8 +48,8 @@ public:
     void SwitchHalo(int32_t rVal, int32_t gVal);
     // A hit by the player's weapon.
     void DestroyCamera();
-    // A camera saved as destroyed, shown so when the slot loads.
-    void DestroyCamera(ObjectsSaver* saver);
+    // A camera saved as destroyed, shown so when the slot loads (called by its ObjectsSaver).
+    void DestroyCamera(ObjectsSaver* saver) override;
 
     // Kept for scene files that bind them; they do nothing.
     void Init() {}

@@ -7,7 +7,7 @@
 #include <vector>
 #include "engine/render/Material.h"
 #include "kits/shooter/NpcAI.h"
-#include "game/mission/ObjectData.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "tests/game/mission/CheckPointControllerFixture.h"
 #include "tests/game/world/SecurityCameraRig.h"
 
@@ -82,7 +82,7 @@ TEST(CameraController, PlayerInTheConeAlertsForGoodAndTheEnemiesHuntOnAfterTheCa
     EXPECT_TRUE(s.NoErrors());
 }
 
-TEST(CameraController, GoesDownOnTheHitThatReachesItsCountAndTellsItsSavedRecord) {
+TEST(CameraController, GoesDownOnTheHitThatReachesItsCountAndTellsItsSaver) {
     struct Case {
         int32_t hitPoints;
         int hitsToDestroy;
@@ -93,9 +93,9 @@ TEST(CameraController, GoesDownOnTheHitThatReachesItsCountAndTellsItsSavedRecord
         s.Start();
         ASSERT_TRUE(s.Draw(1));
         SecurityCamera c = MakeSecurityCamera(kCameraAt, k.hitPoints);
-        s.manager->RegisterObjectsData(ObjectData{"cam1", false, c.root});
-        s.manager->RegisterObjectsData(ObjectData{"machine", false, nullptr});
         s.engine.Step();
+        ASSERT_EQ(s.manager->objData.size(), 1u);
+        EXPECT_EQ(s.manager->objData[0].key, "cam1");
         for (int hit = 1; hit < k.hitsToDestroy; ++hit)
             ASSERT_TRUE(s.ShootAt(c.position()));
         EXPECT_FALSE(c.controller->isDestroyed);
@@ -105,31 +105,44 @@ TEST(CameraController, GoesDownOnTheHitThatReachesItsCountAndTellsItsSavedRecord
         ASSERT_TRUE(s.ShootAt(c.position()));
         ExpectDestroyed(c, true);
         EXPECT_TRUE(s.manager->objData[0].destroy);
-        EXPECT_FALSE(s.manager->objData[1].destroy);
         const int32_t count = c.controller->hitPoints;
         ASSERT_TRUE(s.ShootAt(c.position())); // a destroyed camera only counts
         EXPECT_EQ(c.controller->hitPoints, count + 1);
+
+        // The next save stores it destroyed.
+        engine::PlayerPrefs::SetInt("saveSlot", 2);
+        s.manager->SaveMyAIDataToPrefs();
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("cam1_destroy2", -1), 1);
         EXPECT_TRUE(s.NoErrors());
     }
 }
 
-TEST(CameraController, SavedAsDestroyedItShowsTheWreckAtOnceWithoutExplosionOrAlarm) {
-    ChainScene s;
-    s.Start();
-    SecurityCamera c = MakeSecurityCamera(kCameraAt);
-    shooter::NpcAI* guard = ParkedNpc("Guard");
-    c.handler->enemiesToAlert = {guard};
-    s.manager->RegisterObjectsData(ObjectData{"cam1", true, c.root});
-    s.engine.Step();
-    const engine::Ref<CameraEventHandler> detection(c.handler);
-    c.controller->DestroyCamera(nullptr);
-    ExpectDestroyed(c, false);
-    s.engine.Step();
-    EXPECT_FALSE(detection);
-    s.MovePlayer(c.inCone()); // nothing left to see him
-    EXPECT_FALSE(guard->huntPlayer);
-    EXPECT_FALSE(c.haloRed->activeSelf());
-    EXPECT_TRUE(s.NoErrors());
+TEST(CameraController, LoadedFromASlotWhereItWasShotItShowsTheWreckAtOnceWithoutExplosion) {
+    for (int saved : {1, 0}) {
+        SCOPED_TRACE(saved);
+        ChainScene s;
+        s.Start();
+        engine::PlayerPrefs::SetInt("playloadedGame", 1);
+        engine::PlayerPrefs::SetInt("saveSlot", 3);
+        engine::PlayerPrefs::SetInt("cam1_destroy3", saved);
+        SecurityCamera c = MakeSecurityCamera(kCameraAt);
+        const engine::Ref<CameraEventHandler> detection(c.handler);
+        shooter::NpcAI* guard = ParkedNpc("Guard");
+        c.handler->enemiesToAlert = {guard};
+        s.engine.Step();
+        if (saved) {
+            ExpectDestroyed(c, false);
+            EXPECT_FALSE(detection);
+        } else {
+            EXPECT_FALSE(c.controller->isDestroyed);
+            EXPECT_TRUE(c.haloGreen->activeSelf());
+        }
+        EXPECT_EQ(s.manager->objData.at(0).destroy, saved == 1);
+        s.MovePlayer(c.inCone());
+        EXPECT_EQ(guard->huntPlayer, saved == 0); // a wreck sees nobody
+        EXPECT_EQ(c.haloRed->activeSelf(), saved == 0);
+        EXPECT_TRUE(s.NoErrors());
+    }
 }
 
 } // namespace

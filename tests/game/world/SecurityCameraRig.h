@@ -2,7 +2,8 @@
 // A security camera as the mission scene builds it, for the chain's test scene: the camera
 // object (solid box the shots meet, sweep Animator, CameraController) with its body renderer,
 // red and green halos, the detection part (trigger volume in front of the camera with the alarm
-// and the cone's renderer on a child), the explosion effect and the wreck (both off).
+// and the cone's renderer on a child), the explosion effect and the wreck (both off), and its
+// saver under the key "cam1".
 #include <string>
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/hud/ObjectsSaver.h"
 #include "game/world/CameraController.h"
 #include "game/world/CameraEventHandler.h"
 
@@ -22,6 +24,7 @@ using engine::Vector3;
 struct SecurityCamera {
     GameObject* root = nullptr;
     CameraController* controller = nullptr;
+    ObjectsSaver* saver = nullptr;
     engine::Animator* sweep = nullptr;
     engine::MeshRenderer* body = nullptr;
     GameObject* haloRed = nullptr;
@@ -57,6 +60,9 @@ inline SecurityCamera MakeSecurityCamera(const Vector3& at, int32_t hitPoints = 
     c.sweep = c.root->AddComponent<engine::Animator>();
     c.controller = c.root->AddComponent<CameraController>();
     c.controller->hitPoints = hitPoints;
+    c.saver = c.root->AddComponent<ObjectsSaver>();
+    c.saver->key = "cam1";
+    c.saver->isCamera = true;
     GameObject* body = Child(*c.root, "Body");
     c.body = body->AddComponent<engine::MeshRenderer>();
     c.haloRed = Child(*c.root, "HaloRed", {}, false);
