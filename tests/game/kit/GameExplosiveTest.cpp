@@ -65,12 +65,13 @@ TEST(GameExplosive, VehiclesLeaveTheirWreckWhereTheIntactModelStoodAndMoveTheCha
         Vehicle v = MakeVehicle(cptest::kOpenGround + Vector3{0.f, 0.f, 15.f}, k.jeep, k.heli);
         const Vector3 intactAt = v.intact->transform().position();
         const engine::Ref<GameObject> intact(v.intact);
+        const engine::Ref<GameObject> vehicle(v.root);
 
         ASSERT_TRUE(s.ShootAt(*v.root));
         EXPECT_FALSE(v.explosive->isDetonated);
         EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{k.checkpoint - 1});
         ASSERT_TRUE(s.ShootAt(*v.root));
-        ASSERT_TRUE(v.explosive->isDetonated || !engine::Ref<GameExplosive>(v.explosive));
+        EXPECT_FALSE(vehicle); // blown up and removed
         EXPECT_FALSE(intact);
         GameObject* wreck = GameObject::Find("Wreck(Clone)");
         ASSERT_NE(wreck, nullptr);

@@ -71,12 +71,11 @@ TEST(CameraController, PlayerInTheConeAlertsForGoodAndTheEnemiesHuntOnAfterTheCa
     EXPECT_TRUE(c.alarm->enabled);
 
     // Shot from inside the cone: the detection volume does not stop the bullets.
+    const engine::Ref<CameraEventHandler> detection(c.handler);
     s.MovePlayer(c.inCone() + Vector3{0.f, 0.f, -2.f});
     ASSERT_TRUE(s.ShootAt(c.position()));
     ASSERT_TRUE(s.ShootAt(c.position()));
-    const engine::Ref<CameraEventHandler> detection(c.handler);
     ExpectDestroyed(c, true);
-    s.engine.Step();
     EXPECT_FALSE(detection); // the detection part and its alarm are gone
     EXPECT_TRUE(guards[0]->huntPlayer && guards[1]->huntPlayer);
     EXPECT_TRUE(s.NoErrors());

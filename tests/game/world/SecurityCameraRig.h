@@ -1,8 +1,8 @@
 #pragma once
 // A security camera as the mission scene builds it, for the chain's test scene: the camera
 // object (solid box the shots meet, sweep Animator, CameraController) with its body renderer,
-// red and green halos, the detection part (trigger volume in front of the camera with the alarm
-// and the cone's renderer on a child), the explosion effect and the wreck (both off), and its
+// red and green halos, the detection part (trigger volume in front of the camera with the alarm),
+// the detection cone's renderer beside it, the explosion effect and the wreck (both off), and its
 // saver under the key "cam1".
 #include <string>
 #include "engine/anim/Animator.h"
@@ -38,7 +38,8 @@ struct SecurityCamera {
 
     Vector3 position() const { return root->transform().position(); }
     // A point inside the detection volume, on the ground.
-    Vector3 inCone() const { return detector->transform().position(); }
+    Vector3 inCone() const { return conePoint; }
+    Vector3 conePoint{0.f, 0.f, 0.f};
 };
 
 inline GameObject* Child(GameObject& parent, const std::string& name, const Vector3& local = {},
@@ -73,7 +74,7 @@ inline SecurityCamera MakeSecurityCamera(const Vector3& at, int32_t hitPoints = 
     volume->size = {4.f, 4.f, 6.f};
     c.alarm = c.detector->AddComponent<engine::AudioSource>();
     c.handler = c.detector->AddComponent<CameraEventHandler>();
-    c.cone = Child(*c.detector, "Cone")->AddComponent<engine::MeshRenderer>();
+    c.cone = Child(*c.root, "Cone", {0.f, -1.f, -5.f})->AddComponent<engine::MeshRenderer>();
     c.handler->triDetector_mat = c.cone;
     c.explosion = Child(*c.root, "Explosion", {}, false);
     c.wreck = Child(*c.root, "Wreck", {}, false);
@@ -84,6 +85,7 @@ inline SecurityCamera MakeSecurityCamera(const Vector3& at, int32_t hitPoints = 
     c.controller->eventHandler = c.handler;
     c.controller->particleEffect = c.explosion;
     c.controller->destroyedCamera = c.wreck;
+    c.conePoint = c.detector->transform().position();
     if (wake) c.root->SetActive(true);
     return c;
 }
