@@ -6,44 +6,30 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputDevice.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/reflect/Registry.h"
-#include "engine/sceneio/SceneFiles.h"
 #include "engine/ui/Button.h"
 #include "kits/touch/Joystick.h"
 #include "game/GameComponents.h"
 #include "game/skydive/SkyDiver.h"
 #include "game/skydive/SkyDiverHelicopter.h"
 #include "game/skydive/SkyDiverUI.h"
+#include "tests/game/GameContent.h"
 
 namespace skydivetest {
 
 using engine::GameObject;
 using engine::Vector3;
 using States = SkyDiver::SkyDiver::States;
-
-inline std::string FindContentRoot() {
-    namespace fs = std::filesystem;
-    if (const char* env = std::getenv("FIELDOPS_CONTENT"); env && *env) return env;
-    std::error_code ec;
-    for (fs::path dir = fs::current_path(ec); !dir.empty(); dir = dir.parent_path()) {
-        if (fs::is_regular_file(dir / "content" / "scenes" / "SkyDive.json", ec))
-            return (dir / "content").string();
-        if (dir == dir.root_path()) break;
-    }
-    return {};
-}
 
 inline std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
@@ -55,22 +41,8 @@ inline std::string Joined(const std::vector<std::string>& lines) {
 class SkyDiveScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterGameComponents(engine::Registry::Global());
-        const std::string content = FindContentRoot();
-        ASSERT_FALSE(content.empty())
-            << "no content/scenes/SkyDive.json above " << std::filesystem::current_path();
-        engine::Resources::SetContentRoot(content);
-        RegisterGameAssetLoaders();
-        RegisterGameScenes();
-        // The game's own builder, with the loader's message kept for the assertion.
-        engine::SceneManager::RegisterBuilder("SkyDive", [this] {
-            try {
-                engine::SceneFiles::BuildInto("scenes/SkyDive");
-            } catch (const engine::SceneLoadError& e) {
-                loadError_ = e.what();
-                throw;
-            }
-        });
+        ASSERT_TRUE(gamecontent::UseGameContent())
+            << "no content folder above " << std::filesystem::current_path();
     }
 
     // Loads the level by name; `beforeFirstFrame` may change scene settings (the opening) after
@@ -78,7 +50,6 @@ protected:
     template <class F> void Load(F beforeFirstFrame) {
         engine::SceneManager::LoadScene("SkyDive");
         engine.Step(); // the switch happens at the end of this frame
-        ASSERT_TRUE(loadError_.empty()) << "the scene file did not load: " << loadError_;
         ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "SkyDive")
             << "errors:" << Joined(engine.log().Errors());
         diver_ = engine::FindObjectOfType<SkyDiver::SkyDiver>(true);
@@ -133,7 +104,6 @@ protected:
     }
 
     engine::Engine engine;
-    std::string loadError_;
     engine::Ref<SkyDiver::SkyDiver> diver_;
 };
 
