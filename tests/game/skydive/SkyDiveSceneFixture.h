@@ -18,6 +18,8 @@
 #include "engine/input/InputDevice.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "kits/touch/Joystick.h"
 #include "game/GameComponents.h"
 #include "game/skydive/SkyDiver.h"
@@ -96,8 +98,17 @@ protected:
     SkyDiver::SkyDiverHelicopter& Heli() { return At<SkyDiver::SkyDiverHelicopter>("Helicopter"); }
     SkyDiver::SkyDiverUI& Ui() { return At<SkyDiver::SkyDiverUI>("SkyDiveControls"); }
 
-    // A tap on a scene button, as the event system delivers it.
-    bool Tap(const std::string& path) { return At<engine::Button>(path).Click(); }
+    // A tap on the middle of a scene button through the event system, as a finger delivers it;
+    // true when it reached that button.
+    bool Tap(const std::string& path) {
+        GameObject& button = At(path);
+        engine::Vector3 corners[4];
+        At<engine::RectTransform>(path).GetWorldCorners(corners);
+        const Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+        engine::EventSystem* events = engine::EventSystem::current();
+        if (!events || !button.activeInHierarchy()) return false;
+        return events->Tap({middle.x, middle.y}) == &button;
+    }
 
     bool RunUntil(const std::function<bool()>& pred, double seconds) {
         return engine.RunUntil(pred, seconds);
