@@ -4,7 +4,8 @@
 //   Space      left-handed, +Y up, +Z forward, +X right. Angles are in degrees.
 //   Rotations  quaternions; Euler(x, y, z) applies z first, then x, then y (roll, pitch, yaw).
 //   Equality   vectors are "equal" when closer than 1e-5; rotations when |dot| > 1 - 1e-6.
-//   Floats     32-bit everywhere, like the platform the game was written for.
+//   Floats     32-bit everywhere: the game's timings and sums (the unlock bar's steps) depend on
+//   it.
 //
 // Sections: types and constants · scalar helpers · vectors · quaternions · colours.
 #include <glm/vec2.hpp>

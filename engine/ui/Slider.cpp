@@ -12,7 +12,7 @@ namespace engine {
 float Slider::ClampValue(float v) const {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     v = std::clamp(v, lo, hi);
-    if (wholeNumbers) v = std::nearbyint(v); // halves to even, as the platform's rounding
+    if (wholeNumbers) v = std::nearbyint(v); // halves round to even
     return v;
 }
 
@@ -93,7 +93,7 @@ void Slider::Reflect(Visitor& v) {
     v.Field("fillRect", fillRect);
     v.Field("handleRect", handleRect);
     v.Field("onValueChanged", onValueChanged);
-    // The stored value as it stands: reads clamp it to the range, as they do for the original.
+    // The stored value as it stands (a scene may set it before its range); value() clamps it.
     v.Field("value", value_);
 }
 

@@ -71,8 +71,15 @@ void CheckPointController::Start() {
 
 void CheckPointController::Update() {
     if (!showDist) return;
-    const float distance = engine::Distance(currCheckpoint->position(), player->position());
-    main->distance_txt->text = std::to_string(static_cast<int32_t>(distance)) + " M";
+    try {
+        const float distance = engine::Distance(currCheckpoint->position(), player->position());
+        main->distance_txt->text = std::to_string(static_cast<int32_t>(distance)) + " M";
+    } catch (...) {
+        // Something the display needs is gone: it stops (until the next checkpoint shows it
+        // again) after one logged error instead of one every frame.
+        showDist = false;
+        throw;
+    }
 }
 
 CheckPoint& CheckPointController::CheckPointAt(int32_t number) const {

@@ -94,16 +94,17 @@ void ObjectiveMachine::UnlockSecurityMachine(ObjectsSaver* /*saver*/) {
     myGameManager& manager = Manager();
     isUnLocked = true;
     for (const MovingObjects& leaf : movingObjects)
-        leaf.movingObject->SetActive(false);
+        if (engine::GameObject* leafObject = leaf.movingObject.get()) leafObject->SetActive(false);
     AfterUnLockMachine();
-    if (isObjectiveMachine) {
-        // Counts as complete without banner or event: it was completed before the save.
-        manager.SetObjectStatus(objectiveIndex - 1);
-        AfterUnLockMachine();
-    }
     manager.UnRegisterThisMachine(this);
     gameObject().SetActive(false);
     enabled = false;
+    // Counts as complete without banner or event: it was completed before the save. Last, so
+    // that an objective number outside the list still leaves the machine restored.
+    if (isObjectiveMachine) {
+        manager.SetObjectStatus(objectiveIndex - 1);
+        AfterUnLockMachine();
+    }
 }
 
 // ---- After unlocking, every frame ----
@@ -114,7 +115,15 @@ void ObjectiveMachine::Update() {
         FinishMachine();
         return;
     }
-    if (isMoving) StepDoors();
+    if (!isMoving) return;
+    try {
+        StepDoors();
+    } catch (...) {
+        // Doors that cannot move (a leaf missing from the scene) count as open: the machine
+        // finishes once, and the fault is logged once rather than on every frame.
+        if (enabled) FinishDoors();
+        throw;
+    }
 }
 
 void ObjectiveMachine::StepDoors() {
@@ -134,28 +143,46 @@ void ObjectiveMachine::StepDoors() {
         FinishDoors();
 }
 
+// Both finishes switch the machine off before their first effect, and leave the manager and tell
+// the saver even when an effect fails (an objective or spawn area number outside the manager's
+// lists): the fault is logged once and the finish is never retried on the next frame.
 void ObjectiveMachine::FinishDoors() {
-    myGameManager& manager = Manager();
     isUnLocked = true;
-    for (const MovingObjects& leaf : movingObjects)
-        leaf.movingObject->SetActive(false);
-    AfterUnLockMachine();
-    manager.EnableFirstPerson();
-    if (isObjectiveMachine) manager.CompleteObjective(objectiveIndex);
-    if (isSpawnEnemy) manager.InitializeSpawnerController(spawnerIndex);
-    manager.UnRegisterThisMachine(this);
     enabled = false;
-    ReportDone();
+    try {
+        myGameManager& manager = Manager();
+        for (const MovingObjects& leaf : movingObjects)
+            if (engine::GameObject* leafObject = leaf.movingObject.get())
+                leafObject->SetActive(false);
+        AfterUnLockMachine();
+        manager.EnableFirstPerson();
+        if (isObjectiveMachine) manager.CompleteObjective(objectiveIndex);
+        if (isSpawnEnemy) manager.InitializeSpawnerController(spawnerIndex);
+    } catch (...) {
+        Conclude();
+        throw;
+    }
+    Conclude();
 }
 
 void ObjectiveMachine::FinishMachine() {
-    myGameManager& manager = Manager();
-    AfterUnLockMachine();
-    manager.EnableFirstPerson();
-    if (isObjectiveMachine) manager.CompleteObjective(objectiveIndex);
-    manager.UnRegisterThisMachine(this);
-    gameObject().SetActive(false);
     enabled = false;
+    try {
+        myGameManager& manager = Manager();
+        AfterUnLockMachine();
+        manager.EnableFirstPerson();
+        if (isObjectiveMachine) manager.CompleteObjective(objectiveIndex);
+    } catch (...) {
+        Conclude();
+        throw;
+    }
+    Conclude();
+}
+
+void ObjectiveMachine::Conclude() {
+    if (myGameManager* manager = myGameManager::Instance.get())
+        manager->UnRegisterThisMachine(this);
+    if (!isDoor) gameObject().SetActive(false);
     ReportDone();
 }
 

@@ -18,6 +18,9 @@
 //   component stops;
 // - any other machine does the same at once, without spawn area, and switches its own object
 //   off; its saver is told as well, so a loaded game finds it unlocked either way.
+// A finish whose objective or spawn area number lies outside the manager's lists still leaves
+// the machine finished and switched off, with one logged error. Doors that cannot move (a leaf
+// missing from the scene) finish at once the same way.
 //
 // Objective numbers follow the manager's numbering (n names list position n - 1).
 #include <cstdint>
@@ -86,5 +89,6 @@ private:
     void StepDoors();
     void FinishDoors();
     void FinishMachine();
+    void Conclude(); // leaves the manager, switches a plain machine's object off, tells the saver
     void ReportDone();
 };

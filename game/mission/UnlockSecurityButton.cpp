@@ -31,7 +31,15 @@ void UnlockSecurityButton::Update() {
             SetIsPressed(false);
         touchHeld_ = held;
     }
-    if (isPressed) StartUnLocking();
+    if (!isPressed) return;
+    try {
+        StartUnLocking();
+    } catch (...) {
+        // A step that fails (a prerequisite number outside the objective list) lets go of the
+        // button: one logged error per press, not one per held frame.
+        isPressed = false;
+        throw;
+    }
 }
 
 void UnlockSecurityButton::OnDisable() {

@@ -163,10 +163,14 @@ EnemySpawnersController& myGameManager::SpawnerAt(int32_t index) {
 
 void myGameManager::CompleteObjective(int32_t index) {
     const int32_t position = index == 0 ? 0 : index - 1;
+    // Everything the completion needs is found first: a bad number or a missing enemy area or
+    // banner throws before the objective, the area or the banner has changed.
     GameObjective& objective = ObjectiveAt(position);
+    EnemySpawnersController* area = objective.spawnEnemy ? &SpawnerAt(position) : nullptr;
+    InteractionPanel& banner = *objectivePanel;
     objective.status = true;
-    if (objective.spawnEnemy) SpawnerAt(position).InitEnemies();
-    objectivePanel->InitPanel(index);
+    if (area) area->InitEnemies();
+    banner.InitPanel(index);
     SendEvent("objective_num_" + std::to_string(index) + "_completed");
 }
 

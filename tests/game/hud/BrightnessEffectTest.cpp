@@ -48,7 +48,7 @@ TEST(BrightnessEffect, EachFrameHandsTheValuesToItsShaderAndDrawsThroughIt) {
     engine.Step();
 
     Material* m = effect->material();
-    EXPECT_EQ(m->shader, BrightnessEffect::kShader);
+    EXPECT_EQ(m->shader, "Hidden/BrightnessContrast");
     EXPECT_FLOAT_EQ(m->GetFloat("_Brightness"), 1.3f);
     EXPECT_FLOAT_EQ(m->GetFloat("_Contrast"), 0.8f);
     const auto& blits = RenderWorld::Current().nullBackend()->lastFrame().blits;

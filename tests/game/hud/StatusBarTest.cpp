@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
 #include "engine/reflect/Registry.h"
@@ -185,7 +186,7 @@ TEST(StatusBar, ZeroHealthFailsTheMissionOpensGameOverOnceAndStopsTheRefresh) {
     EXPECT_TRUE(bar.GameFailed);
     EXPECT_EQ(rig->gameOverOpenings, 1);
     EXPECT_TRUE(rig->menus->isOpen);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), UIController::kPausedTimeScale);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0001f);
 
     rig->inventory->weapons[1].bulletsInMagazine = 3;
     engine.RunFrames(5);
@@ -490,4 +491,26 @@ TEST(StatusBar, SceneControlsReachItsOperationsByNameAndTheInstanceGoesWithItsSc
         EXPECT_NE(StatusBar::instance, nullptr);
     }
     EXPECT_EQ(StatusBar::instance, nullptr) << "left over from a scene that is gone";
+}
+
+TEST(StatusBar, TheInstanceGoesWithItsSceneAndTheNextScenesHudTakesOver) {
+    Engine engine;
+    std::unique_ptr<hud_test::HudRig> rig;
+    engine::SceneManager::SetBuildList({"Boot", "MainMenu", "LoadingScreen", "Mission"});
+    engine::SceneManager::RegisterBuilder("Mission", [&] { rig = BuildHud(); });
+    engine::SceneManager::RegisterBuilder("MainMenu", [] { engine::GameObject::Create("Menu"); });
+    engine::SceneManager::LoadScene(3);
+    engine.Step();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(StatusBar::instance.get(), rig->bar);
+
+    engine::SceneManager::LoadScene(1);
+    engine.Step();
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "MainMenu");
+    EXPECT_EQ(StatusBar::instance, nullptr) << "left over from the unloaded scene";
+
+    engine::SceneManager::LoadScene(3);
+    engine.Step();
+    EXPECT_EQ(StatusBar::instance.get(), rig->bar) << "the new scene's HUD";
+    EXPECT_TRUE(engine.log().Errors().empty());
 }

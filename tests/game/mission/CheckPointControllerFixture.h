@@ -273,7 +273,7 @@ struct ChainScene {
     }
     bool FadePlaying() const {
         return fader->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).IsName(
-            Fader::kFadeInState);
+            "Fader In");
     }
     bool GameOverPlaying() const {
         return menus->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).IsName(

@@ -35,6 +35,24 @@ TEST(CheckPointController, FirstFrameShowsTheTrainingOrTheMissionStartWithoutDis
     }
 }
 
+TEST(CheckPointController, TheInstanceGoesWithItsSceneAndTheNextScenesChainTakesOver) {
+    ChainScene s;
+    s.Start();
+    ASSERT_EQ(CheckPointController::instance.get(), s.chain);
+    engine::SceneManager::RegisterBuilder("MainMenu", [] { engine::GameObject::Create("Menu"); });
+    engine::SceneManager::LoadScene(1);
+    s.engine.Step();
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "MainMenu");
+    EXPECT_EQ(CheckPointController::instance, nullptr) << "left over from the unloaded scene";
+
+    engine::SceneManager::RegisterBuilder("Mission", [&] { s.Build(); });
+    engine::SceneManager::LoadScene(3);
+    s.engine.RunFrames(2); // the switch, then the new chain's first frame
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "Mission");
+    EXPECT_EQ(CheckPointController::instance.get(), s.chain);
+    EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{0});
+}
+
 TEST(CheckPointController, ShowNextMovesTheChainAndCompletesTheObjectiveThreeBelow) {
     ChainScene s;
     s.Start();
@@ -82,6 +100,22 @@ TEST(CheckPointController, DistanceLabelShowsWholeUnitsToTheShownCheckpoint) {
     EXPECT_FALSE(s.ArrowShown());
     s.MovePlayer(s.PositionOf(2) + Vector3{0.f, 0.f, 20.f});
     EXPECT_EQ(s.distanceLabel->text, "50 M"); // no longer updated
+}
+
+TEST(CheckPointController, DistanceDisplayWithThePlayerGoneStopsAfterOneError) {
+    ChainScene s;
+    s.Start();
+    s.chain->showNext(2, false);
+    s.engine.Step();
+    ASSERT_TRUE(s.engine.log().Errors().empty());
+    engine::Destroy(s.playerObject);
+    s.engine.RunFrames(30);
+    EXPECT_EQ(s.engine.log().Errors().size(), 1u) << "not one a frame";
+    EXPECT_FALSE(s.chain->showDist);
+    s.chain->showNext(4, false); // the next checkpoint tries again, once
+    s.engine.RunFrames(30);
+    EXPECT_EQ(s.engine.log().Errors().size(), 2u);
+    EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{4});
 }
 
 TEST(CheckPointController, FifthSniperKillLiftsTheWallAndASixthChangesNothing) {
@@ -135,8 +169,7 @@ TEST(CheckPointController, TrainingEndStoresTheFlagHoweverThePopupIsClosed) {
         s.engine.Step();
         EXPECT_EQ(engine::PlayerPrefs::GetInt("PracticeComplete", 0), 1);
         if (positive) {
-            EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex,
-                      CheckPointController::kTrainingCompleteScene);
+            EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 3);
             EXPECT_NE(engine::GameObject::Find("NextMissionScene"), nullptr);
         } else {
             EXPECT_EQ(engine::SceneManager::GetActiveScene(), before);

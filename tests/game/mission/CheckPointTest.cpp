@@ -269,13 +269,13 @@ TEST(CheckPoint, EscapeFadesSwapsTheHelicopterAndOpensTheResultsAsSuccess) {
         EXPECT_TRUE(s.escapeHeliStatic->activeSelf());
 
         ASSERT_TRUE(s.engine.RunUntil([&] { return s.escapeHeliAnim->activeSelf(); }, 3.0));
-        EXPECT_NEAR(engine::Time::time() - fadeAt, CheckPoint::kEscapeHeliDelay, 0.02f);
+        EXPECT_NEAR(engine::Time::time() - fadeAt, 1.3f, 0.02f);
         EXPECT_FALSE(s.escapeHeliStatic->activeSelf());
         const float swapAt = engine::Time::time();
         EXPECT_FALSE(s.GameOverPlaying());
 
         ASSERT_TRUE(s.engine.RunUntil([&] { return s.GameOverPlaying(); }, 9.0));
-        EXPECT_NEAR(engine::Time::time() - swapAt, CheckPoint::kGameCompleteDelay, 0.02f);
+        EXPECT_NEAR(engine::Time::time() - swapAt, 7.f, 0.02f);
         EXPECT_FALSE(s.escapeHeliAnim->activeSelf());
         EXPECT_FALSE(s.hud->GameFailed);
         EXPECT_TRUE(s.menus->isOpen);

@@ -65,7 +65,7 @@ TEST(ObjectiveMachine, WalkingUpShowsTheButtonWithTheMachinePictureAndLeavingHid
 }
 
 TEST(ObjectiveMachine, BarFillsOneStepPerHeldFrameUntilCountLessTwoTenths) {
-    // 32-bit sums of 0.05: count 2 reaches 1.8 one step late, as on the original platform.
+    // 32-bit sums of 0.05: 36 steps add up to just under 1.8, so count 2 needs a 37th.
     struct Case {
         int32_t count;
         int steps;
@@ -173,6 +173,23 @@ TEST(ObjectiveMachine, PrerequisiteRefusesUntilItsObjectiveIsComplete) {
     EXPECT_EQ(s.HoldUntil([&] { return m->isUnLocked; }), 15);
 }
 
+TEST(ObjectiveMachine, PrerequisiteOutsideTheListLetsGoOfTheButtonAfterOneError) {
+    MachineScene s;
+    MachineSettings settings;
+    settings.isObjectivesToComplete = true;
+    settings.completedObjectIndex = 7; // the manager has three objectives
+    ObjectiveMachine* m = s.AddMachine("Machine", kMachineA, settings);
+    s.WalkInto(*m);
+    s.HoldFor(30);
+    EXPECT_EQ(s.engine.log().Errors().size(), 1u) << "one error for the press, not per frame";
+    EXPECT_FALSE(s.hold->isPressed);
+    EXPECT_EQ(s.bar->value(), 0.f);
+    EXPECT_TRUE(s.FirstPerson());
+    EXPECT_FALSE(m->isUnLocked);
+    s.HoldFor(5); // pressed again: tried again, once
+    EXPECT_EQ(s.engine.log().Errors().size(), 2u);
+}
+
 TEST(ObjectiveMachine, RefusalAtOneMachineDoesNotBlockAnotherWithoutPrerequisite) {
     MachineScene s;
     MachineSettings guarded;
@@ -255,6 +272,53 @@ TEST(ObjectiveMachine, OnlyAnOpenedDoorMachineWakesItsEnemyArea) {
         EXPECT_EQ(s.npcs[3]->activeSelf(), c.wakes);
         EXPECT_FALSE(s.npcs[0]->activeSelf()) << "the other area sleeps";
         EXPECT_FALSE(s.npcs[1]->activeSelf());
+    }
+}
+
+TEST(ObjectiveMachine, AFailingFinishLogsOnceAndLeavesTheMachineFinishedAndSwitchedOff) {
+    struct Case {
+        const char* name;
+        bool door;
+        int32_t objectiveIndex;
+        int32_t spawnerIndex; // the fixture has two enemy areas
+        bool leafMissing;
+        bool objectiveCompleted; // objective 2 ends complete
+        bool areaWakes;          // enemy area 1 wakes
+    };
+    const Case cases[] = {
+        {"door waking an area outside the list", true, 2, 5, false, true, false},
+        {"door completing an objective outside the list", true, 9, 1, false, false, false},
+        {"door with a leaf gone from the scene", true, 2, 1, true, true, true},
+        {"plain machine completing an objective outside the list", false, 9, 1, false, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MachineScene s;
+        MachineSettings settings;
+        settings.isDoor = c.door;
+        settings.isObjectiveMachine = true;
+        settings.objectiveIndex = c.objectiveIndex;
+        settings.isSpawnEnemy = c.door;
+        settings.spawnerIndex = c.spawnerIndex;
+        ObjectiveMachine* m = s.AddMachine("Machine", kMachineA, settings);
+        m->gameObject().AddComponent<ObjectsSaver>()->key = "machine_1";
+        if (c.leafMissing) m->movingObjects[1].movingObject = nullptr;
+        s.WalkInto(*m);
+        ASSERT_EQ(s.HoldUntil([&] { return m->isUnLocked; }), 16);
+
+        s.engine.RunFor(2.0);
+        EXPECT_EQ(s.engine.log().Errors().size(), 1u) << "logged once, not once a frame";
+        EXPECT_FALSE(m->enabled);
+        EXPECT_EQ(m->gameObject().activeSelf(), c.door);
+        EXPECT_EQ(s.Objective(1), c.objectiveCompleted);
+        EXPECT_EQ(s.BannerShown(), c.objectiveCompleted);
+        EXPECT_TRUE(s.FirstPerson()) << "the player is not left in the cut-in";
+        EXPECT_EQ(s.manager->currentMachine, nullptr);
+        EXPECT_FALSE(s.ButtonShown());
+        EXPECT_TRUE(s.manager->objData.at(0).destroy) << "a later save records it as done";
+        EXPECT_FALSE(s.npcs[0]->activeSelf());
+        EXPECT_EQ(s.npcs[2]->activeSelf(), c.areaWakes);
     }
 }
 

@@ -244,11 +244,13 @@ TEST(myGameManager, NumbersOutsideTheListThrowAndTheGameGoesOn) {
     s.SetPref("playloadedGame", 1);
     s.Start(); // three objectives, no spawn areas
     myGameManager& m = *s.manager;
+    m.objectives[1].spawnEnemy = true; // its enemy area is missing from `spawners`
     const struct {
         const char* what;
         std::function<void()> call;
     } cases[] = {
         {"CompleteObjective(4)", [&] { m.CompleteObjective(4); }},
+        {"CompleteObjective(2) without its enemy area", [&] { m.CompleteObjective(2); }},
         {"CompleteObjective(-1)", [&] { m.CompleteObjective(-1); }},
         {"SetObjectStatus(3)", [&] { m.SetObjectStatus(3); }},
         {"SetObjectStatus(-1)", [&] { m.SetObjectStatus(-1); }},
