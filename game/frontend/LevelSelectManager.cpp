@@ -7,8 +7,8 @@
 #include "engine/reflect/Visitor.h"
 #include "engine/render/Sprite.h"
 #include "kits/menu/MenuKeyboardController.h"
+#include "kits/menu/SceneFade.h"
 #include "kits/menu/SoundPlayer.h"
-#include "game/frontend/FrontendScenes.h"
 #include "game/frontend/LevelSelectItem.h"
 #include "game/frontend/MainMenuController.h"
 
@@ -129,6 +129,6 @@ void LevelSelectManager::moreMissionClose() {
 // ---- Loading ----
 
 void LevelSelectManager::OpenLoading() {
-    frontend::FadeIntoLoadingScreen();
+    menukit::FadeIntoScene("LoadingScreen");
     Invoke(&LevelSelectManager::closeGunSelection, 1.f);
 }

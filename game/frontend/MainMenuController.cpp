@@ -12,8 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "kits/menu/ConfigStore.h"
+#include "kits/menu/SceneFade.h"
 #include "kits/menu/SoundPlayer.h"
-#include "game/frontend/FrontendScenes.h"
 #include "game/frontend/LevelSelectManager.h"
 #include "game/services/AdsManager.h"
 #include "game/world/DifficultySettings.h"
@@ -211,7 +211,7 @@ void MainMenuController::newGame() {
     const LevelSelectManager* levels = GetComponent<LevelSelectManager>();
     if (!levels || !levels->hasLevelSelection) {
         PlayerPrefs::SetString("sceneToLoad", newGameSceneName);
-        frontend::FadeIntoLoadingScreen();
+        menukit::FadeIntoScene("LoadingScreen");
     }
     PlayerPrefs::DeleteKey("slotLoaded_");
     PlaySound("Click");

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 #include "engine/anim/Animator.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/PrefStore.h"
+#include "engine/storage/PrefsService.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frontend/LevelSelectManager.h"
@@ -80,8 +84,14 @@ TEST_F(GunPanel, StoredSkinsAreReappliedAndATapAppliesAndRemembersASkin) {
     EXPECT_TRUE(Marked("ak47", 2));
     EXPECT_FALSE(Marked("ak47", 0));
 
-    // A skin of the second gun: "Unlocked"; the texture and picture change, both keys agree.
+    // A skin of the second gun: "Unlocked"; the texture and picture change, both keys agree,
+    // the last applied one written just before the chosen one.
+    std::vector<std::string> writes;
+    engine.GetService<engine::PrefsService>().store().SetWriteObserver(
+        [&writes](std::string_view key) { writes.emplace_back(key); });
     ASSERT_TRUE(Tap(Skin("ak47", 1)));
+    engine.GetService<engine::PrefsService>().store().SetWriteObserver(nullptr);
+    EXPECT_EQ(writes, (std::vector<std::string>{"csc_ak47", "cs_ak47"}));
     EXPECT_EQ(PlayerPrefs::GetInt("cs_ak47"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("csc_ak47"), 1);
     EXPECT_EQ(GunTexture("ak47"), SkinTexture("ak47", 1));

@@ -1,6 +1,7 @@
 // One scripted run through the front end from a fresh store, on the game's own scene files:
 // the boot scene hands over to the main menu, New game, the first level, a gun and a skin, the
-// booster store's play button, and the fade into the loading scene with the level to load.
+// booster store's play button, the loading scene, and the mission scene starting the training
+// run with the chosen gun's skin kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,12 +16,14 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "sdks/analytics/Analytics.h"
 #include "game/GameComponents.h"
 #include "game/frontend/GunSelection.h"
 #include "game/hud/Fader.h"
+#include "game/mission/myGameManager.h"
 #include "tests/game/frontend/MainMenuFixture.h"
 
 using engine::PlayerPrefs;
@@ -33,6 +36,7 @@ engine::GameObject& Find(const std::string& path) {
     const size_t slash = path.find('/');
     for (engine::GameObject* root : engine::Engine::Current().activeScene().GetRootGameObjects())
         if (root->name == path.substr(0, slash)) {
+            if (slash == std::string::npos) return *root;
             engine::Transform* t = root->transform().Find(path.substr(slash + 1));
             go = t ? &t->gameObject() : nullptr;
         }
@@ -44,7 +48,7 @@ bool Tap(const std::string& path) {
     return Find(path).GetComponent<engine::Button>()->Click();
 }
 
-TEST(MenuToMissionRun, FromAFreshStoreThroughTheMenuIntoTheLoadingScene) {
+TEST(MenuToMissionRun, FromAFreshStoreThroughTheMenuAndTheLoadingSceneIntoTheTrainingRun) {
     RegisterGameComponents(engine::Registry::Global());
     engine::Engine engine;
     const std::string content = menutest::FindContentRoot();
@@ -89,9 +93,27 @@ TEST(MenuToMissionRun, FromAFreshStoreThroughTheMenuIntoTheLoadingScene) {
     EXPECT_EQ(engine::FindObjectOfType<Fader>()->sceneToLoad, "LoadingScreen");
     EXPECT_EQ(PlayerPrefs::GetString("sceneToLoad"), "Mission") << "what the loading scene loads";
 
+    // The loading scene takes over, consumes the key and brings up the mission.
+    ASSERT_TRUE(engine.RunUntil(
+        [] { return SceneManager::GetActiveScene().name == "LoadingScreen"; }, 2.0));
+    ASSERT_TRUE(
+        engine.RunUntil([] { return SceneManager::GetActiveScene().name == "Mission"; }, 10.0));
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 3);
+    EXPECT_FALSE(PlayerPrefs::HasKey("sceneToLoad"));
+    engine.RunFor(0.5);
+
+    // A fresh store: the training run, the chosen gun's skin kept, its material as chosen.
+    ASSERT_NE(myGameManager::Instance.get(), nullptr);
+    EXPECT_TRUE(Find("Training").activeSelf());
+    EXPECT_FALSE(Find("MainMission").activeSelf());
     const std::vector<std::string> sent = analytics::Analytics::Instance().EventNames();
-    EXPECT_NE(std::find(sent.begin(), sent.end(), analytics::kEventLogin), sent.end())
-        << "the facade is up";
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "tutorial_started"), sent.end());
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), "mission_started"), sent.end());
+    EXPECT_EQ(PlayerPrefs::GetInt("cs_ak47"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("csc_ak47"), 2);
+    EXPECT_EQ(engine::Resources::Load<engine::Material>("materials/gun_ak47")->mainTexture.get(),
+              engine::Resources::Load<engine::Texture2D>("ui/menu/skin_ak47_2"));
+    EXPECT_TRUE(engine.log().Errors().empty()) << menutest::Joined(engine.log().Errors());
 }
 
 } // namespace

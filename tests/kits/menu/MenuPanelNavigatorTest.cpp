@@ -25,6 +25,7 @@
 #include "kits/menu/CharacterSelectMenuController.h"
 #include "kits/menu/LevelSelectMenuController.h"
 #include "kits/menu/MenuComponents.h"
+#include "kits/menu/SceneFader.h"
 #include "kits/menu/SoundPlayer.h"
 
 using namespace engine;
@@ -56,11 +57,11 @@ const Field kFields[] = {
     {"GraphicsMenuToOptionsMenu", &MenuPanelNavigator::GraphicsMenuToOptionsMenu},
 };
 
-// A stand-in for the game's fade object: records the scene it was asked to fade into.
-class FadeRecorder : public Behaviour {
+// A stand-in for the game's fader: records the scene it was asked to fade into.
+class FadeRecorder : public Behaviour, public menukit::SceneFader {
 public:
     std::vector<std::string> requests;
-    void FadeIntoLevel(std::string scene) { requests.push_back(std::move(scene)); }
+    void FadeIntoLevel(std::string scene) override { requests.push_back(std::move(scene)); }
     void Reflect(Visitor&) override {}
 };
 
