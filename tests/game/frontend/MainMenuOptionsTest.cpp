@@ -8,6 +8,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Slider.h"
 #include "kits/menu/CharacterSelectMenuController.h"
+#include "kits/menu/LoadSlotButton.h"
 #include "game/hud/BrightnessEffect.h"
 #include "tests/game/frontend/MainMenuFixture.h"
 
@@ -91,6 +92,20 @@ TEST_F(MainMenuKitPanels, CampaignAndSoldierPanelsOfTheNavigator) {
     EXPECT_EQ(TextAt(kMenu + "/LevelBrowser/Title"), "Base Assault");
     ASSERT_TRUE(Tap(kMenu + "/LevelBrowser/NextButton"));
     EXPECT_EQ(TextAt(kMenu + "/LevelBrowser/Title"), "Sky Dive");
+    ExpectNoErrors();
+}
+
+TEST_F(MainMenuKitPanels, TheLoadPanelsListTheFourSaveSlots) {
+    ASSERT_NO_FATAL_FAILURE(LoadMenu());
+    for (const std::string& panel : {kMenu + "/OptionPanels/LoadGamePanel", kMenu + "/LoadSlots"}) {
+        SCOPED_TRACE(panel);
+        engine::Transform& slots = At(panel + "/Slots").transform();
+        ASSERT_EQ(slots.childCount(), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(
+                slots.GetChild(i).gameObject().GetComponent<menukit::LoadSlotButton>()->slotNumber,
+                i + 1);
+    }
     ExpectNoErrors();
 }
 
