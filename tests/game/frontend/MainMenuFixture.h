@@ -4,7 +4,6 @@
 // the menu as clips so that the null audio backend counts what would be heard.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -23,23 +22,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
+#include "tests/game/GameContent.h"
 #include "game/frontend/DynamicMissionScreen.h"
 
 namespace menutest {
-
-// The repository's content folder: FIELDOPS_CONTENT when set, else the nearest folder above the
-// working directory that holds content/scenes/MainMenu.json.
-inline std::string FindContentRoot() {
-    namespace fs = std::filesystem;
-    if (const char* env = std::getenv("FIELDOPS_CONTENT"); env && *env) return env;
-    std::error_code ec;
-    for (fs::path dir = fs::current_path(ec); !dir.empty(); dir = dir.parent_path()) {
-        if (fs::is_regular_file(dir / "content" / "scenes" / "MainMenu.json", ec))
-            return (dir / "content").string();
-        if (dir == dir.root_path()) break;
-    }
-    return {};
-}
 
 inline std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
@@ -54,9 +40,9 @@ protected:
 
     void SetUp() override {
         RegisterGameComponents(engine::Registry::Global());
-        const std::string content = FindContentRoot();
+        const std::string content = gamecontent::FindContentRoot();
         ASSERT_FALSE(content.empty())
-            << "no content/scenes/MainMenu.json above " << std::filesystem::current_path();
+            << "no content folder above " << std::filesystem::current_path();
         engine::Resources::SetContentRoot(content);
         RegisterGameAssetLoaders();
         engine::Resources::Add("sounds/Click", engine::AudioClip::Create("Click", 0.1f));

@@ -24,6 +24,7 @@
 #include "game/frontend/GunSelection.h"
 #include "game/hud/Fader.h"
 #include "game/mission/myGameManager.h"
+#include "tests/game/GameContent.h"
 #include "tests/game/frontend/MainMenuFixture.h"
 
 using engine::PlayerPrefs;
@@ -49,13 +50,8 @@ bool Tap(const std::string& path) {
 }
 
 TEST(MenuToMissionRun, FromAFreshStoreThroughTheMenuAndTheLoadingSceneIntoTheTrainingRun) {
-    RegisterGameComponents(engine::Registry::Global());
     engine::Engine engine;
-    const std::string content = menutest::FindContentRoot();
-    ASSERT_FALSE(content.empty());
-    engine::Resources::SetContentRoot(content);
-    RegisterGameAssetLoaders();
-    RegisterGameScenes();
+    ASSERT_TRUE(gamecontent::UseGameContent());
     PlayerPrefs::SetInt("rate", 1); // keeps the chance of the rate-us prompt out of the run
 
     // The boot scene hands over to the main menu after six seconds.
