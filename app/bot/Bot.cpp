@@ -10,6 +10,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshService.h"
 #include "engine/ui/Button.h"
+#include "kits/touch/Joystick.h"
 
 namespace fieldops {
 
@@ -35,6 +36,11 @@ float PitchTo(const Vector3& from, const Vector3& to) {
     const Vector3 d = to - from;
     const float flat = std::sqrt(d.x * d.x + d.z * d.z);
     return -std::atan2(d.y, flat) * engine::kRad2Deg;
+}
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
 }
 
 bool Contains(const std::string& text, const char* part) {
@@ -201,6 +207,53 @@ BotTask<int> Bot::ShootAll(std::string prefix, double timeout) {
     co_return hit;
 }
 
+BotTask<int> Bot::Fight(double timeout) {
+    const double until = Now() + timeout;
+    std::map<const engine::GameObject*, int> shots;
+    int turnsWithoutEnemy = 0;
+    int advances = 0;
+    std::optional<Vector3> lastSeen;
+    while (Now() < until) {
+        std::vector<SeenObject> seen = Eyes::EnemiesInView();
+        if (seen.empty()) {
+            if (++turnsWithoutEnemy > 9) {
+                // A whole turn round and nobody: move on towards where the last one stood, and
+                // look again from there.
+                if (!lastSeen || advances >= 3) break;
+                ++advances;
+                turnsWithoutEnemy = 0;
+                const Vector3 at = Eyes::PlayerPosition();
+                Vector3 way = *lastSeen - at;
+                way.y = 0.f;
+                const float step = std::min(15.f, engine::Magnitude(way));
+                hands_.Note("bot: nobody in sight; moving " + std::to_string(int(step)) + " m on");
+                co_await WalkTo(at + engine::Normalize(way) * step, 1.f, 20.0);
+                continue;
+            }
+            co_await AimAt(Eyes::EyePosition() +
+                               Vector3{std::sin((Eyes::Yaw() + 40.f) * engine::kDeg2Rad), 0.f,
+                                       std::cos((Eyes::Yaw() + 40.f) * engine::kDeg2Rad)},
+                           1.0);
+            continue;
+        }
+        turnsWithoutEnemy = 0;
+        const SeenObject enemy = seen.front();
+        lastSeen = enemy.point;
+        const bool aimed = co_await AimAt(enemy.point, 1.5);
+        if (!aimed) continue;
+        ++shots[enemy.object];
+        co_await Fire(0.3);
+    }
+    int fallen = 0;
+    for (const auto& [object, count] : shots) {
+        bool standing = false;
+        for (const SeenObject& s : Eyes::EnemiesInView())
+            standing = standing || s.object == object;
+        fallen += standing ? 0 : 1;
+    }
+    co_return fallen;
+}
+
 // ---- Plans -----------------------------------------------------------------------------------
 
 BotTask<std::string> Bot::Play() {
@@ -222,6 +275,11 @@ BotTask<std::string> Bot::Play() {
                 co_return "stopped: the " + scene + " scene did not move on within 30 s";
             continue;
         }
+        if (scene == "SkyDive") {
+            std::string outcome = co_await PlaySkyDive();
+            if (engine::SceneManager::GetActiveScene().name == scene) co_return outcome;
+            continue;
+        }
         if (scene == "MainMenu") {
             std::string outcome = co_await PlayMainMenu();
             if (engine::SceneManager::GetActiveScene().name == scene) co_return outcome;
@@ -232,47 +290,156 @@ BotTask<std::string> Bot::Play() {
 }
 
 BotTask<std::string> Bot::PlayMainMenu() {
+    // Screen by screen, as the menu's captions say where the bot is: the main panel, the level
+    // select, the gun and skin selection, the booster store, then the fade into the loading scene.
     const std::string scene = engine::SceneManager::GetActiveScene().name;
     co_await Wait(1.0); // the menu tweens in
-    // A popup the menu opened by itself (rate us): not now.
-    if (auto popup = Eyes::Popup()) {
-        const std::string no = Trim(popup->negative.empty() ? popup->positive : popup->negative);
-        hands_.Note("bot: read \"" + popup->heading + "\", tapping " + no);
-        co_await TapButton(no);
+    std::string lastScreen;
+    double onScreenSince = Now();
+    for (;;) {
+        if (engine::SceneManager::GetActiveScene().name != scene) co_return "next scene";
+        if (auto popup = Eyes::Popup()) {
+            // The menu's own popup. A rate-us prompt is declined; any other message is read and
+            // closed with its only (or its positive) button.
+            const bool decline = popup->heading == "Rate us" && !popup->negative.empty();
+            const std::string button =
+                Trim(decline || popup->positive.empty() ? popup->negative : popup->positive);
+            hands_.Note("bot: read \"" + popup->heading + "\", tapping " + button);
+            const bool tapped = co_await TapButton(button);
+            if (!tapped) co_return "stopped: cannot close the popup \"" + popup->heading + "\"";
+            co_await Wait(1.0);
+            if (popup->heading == "Sorry") co_return "stopped: " + OneLine(popup->instruction);
+            continue;
+        }
+        std::string screen = "main menu";
+        for (const char* caption : {"SELECT MISSION", "SELECT WEAPON", "BOOSTERS"})
+            for (const SeenLabel& label : Eyes::Labels())
+                if (label.text == caption) screen = caption;
+        if (screen == lastScreen) {
+            if (Now() - onScreenSince > 15.0)
+                co_return "stopped: no way on from the " + screen +
+                    " screen (buttons: " + Eyes::DescribeButtons() + ")";
+            co_await NextFrame{};
+            continue;
+        }
+        lastScreen = screen;
+        onScreenSince = Now();
+
+        if (screen == "main menu") {
+            hands_.Note("bot: starting a new game");
+            const bool tapped = co_await TapButton("PLAY");
+            if (!tapped)
+                co_return "stopped: no PLAY button (buttons: " + Eyes::DescribeButtons() + ")";
+        } else if (screen == "SELECT MISSION") {
+            // The first level card that is not locked (a locked one says so in a popup).
+            std::optional<SeenButton> card;
+            for (const SeenButton& b : Eyes::Buttons())
+                if (b.path.find("/LevelSelect/Items/") != std::string::npos) {
+                    card = b;
+                    break;
+                }
+            if (!card)
+                co_return "stopped: no level to choose (buttons: " + Eyes::DescribeButtons() + ")";
+            std::string title = card->label;
+            for (const SeenLabel& label : Eyes::Labels())
+                if (label.path == card->path + "/Title") title = label.text;
+            hands_.Note("bot: choosing the level " + title);
+            const bool tapped = co_await TapButton(card->label);
+            if (!tapped) co_return "stopped: cannot tap the level card " + card->path;
+        } else if (screen == "SELECT WEAPON") {
+            const std::string gun =
+                Eyes::LabelAt("Canvas/MainMenu/GunSelection/GunName").value_or("");
+            hands_.Note("bot: taking the " + (gun.empty() ? std::string("shown gun") : gun) +
+                        " with its DEFAULT skin");
+            co_await TapButton("DEFAULT", 2.0);
+            const bool next = co_await TapButton("Next");
+            if (!next) co_return "stopped: no Next button on the weapon screen";
+        } else if (screen == "BOOSTERS") {
+            hands_.Note("bot: off to the mission");
+            const bool play = co_await TapButton("PLAY");
+            if (!play) co_return "stopped: no PLAY button in the booster store";
+        }
         co_await Wait(1.0);
     }
-    hands_.Note("bot: starting a new game");
-    const bool play = co_await TapButton("PLAY");
-    if (!play) co_return "stopped: no PLAY button (buttons: " + Eyes::DescribeButtons() + ")";
-    co_await Wait(1.0);
+}
 
-    // The level select: the first level card that is not locked.
-    bool chose = false;
-    for (const SeenButton& b : Eyes::Buttons()) {
-        if (b.path.find("/LevelSelect/Items/") == std::string::npos) continue;
-        std::string title;
-        for (const SeenLabel& label : Eyes::Labels())
-            if (label.path.rfind(b.path + "/Title", 0) == 0) title = label.text;
-        hands_.Note("bot: choosing the level " + (title.empty() ? b.label : title));
-        const bool tapped = co_await TapButton(b.label);
-        if (!tapped) co_return "stopped: cannot tap the level card " + b.path;
-        chose = true;
-        break;
-    }
-    if (!chose) co_return "stopped: no level to choose (buttons: " + Eyes::DescribeButtons() + ")";
-    co_await Wait(1.5);
-    if (auto popup = Eyes::Popup())
-        co_return "stopped: the level select says \"" + popup->heading +
-            "\": " + popup->instruction;
-
-    // Gun and skin, boosters, then into the loading scene.
-    const double until = Now() + 20.0;
-    while (engine::SceneManager::GetActiveScene().name == scene && Now() < until)
+BotTask<std::string> Bot::PlaySkyDive() {
+    // The walk to the helicopter and the flight need nothing from the player: wait for the jump.
+    hands_.Note("bot: waiting in the helicopter for the jump");
+    const bool jumped = co_await TapButton("Jump", 120.0);
+    if (!jumped) co_return "stopped: no Jump button";
+    engine::GameObject* diver = engine::GameObject::Find("SkyDiver");
+    const engine::GameObject* landing = engine::GameObject::Find("World/LandingZone/Target");
+    if (!diver || !landing) co_return "stopped: cannot see the diver or the landing target";
+    const Vector3 target = landing->transform().position();
+    hands_.Note("bot: jumped at " + std::to_string(int(diver->transform().position().y)) +
+                " m; falling");
+    // Free fall until well below the drop height, then the canopy.
+    const float dropHeight = diver->transform().position().y;
+    while (diver->transform().position().y > dropHeight - 15.f && Eyes::FindButton("Parachute"))
         co_await NextFrame{};
-    if (engine::SceneManager::GetActiveScene().name == scene)
-        co_return "stopped: no way on after choosing a level (buttons: " + Eyes::DescribeButtons() +
-            ")";
-    co_return "next scene";
+    hands_.Note("bot: opening the parachute at " +
+                std::to_string(int(diver->transform().position().y)) + " m");
+    const bool opened = co_await TapButton("Parachute", 5.0);
+    if (!opened) co_return "stopped: no Parachute button";
+    co_await NextFrame{};
+
+    // Steer for the landing target with the on-screen stick: turn towards the target, fly at the
+    // speed that reaches it by touchdown (read from how the diver moves from frame to frame).
+    engine::GameObject* stickObject = engine::GameObject::Find("SkyDiveControls/Joystick");
+    touchkit::Joystick* stick =
+        stickObject ? stickObject->GetComponent<touchkit::Joystick>() : nullptr;
+    if (!stick) co_return "stopped: no steering stick on screen";
+    const engine::Vector2 centre = stick->screenCenter();
+    hands_.TouchBegin(1, centre);
+    Vector3 last = diver->transform().position();
+    const double steerUntil = Now() + 120.0;
+    while (stickObject->activeInHierarchy() && Now() < steerUntil) {
+        co_await NextFrame{};
+        if (!diver->activeInHierarchy()) break;
+        const engine::Transform& t = diver->transform();
+        const Vector3 now = t.position();
+        const Vector3 velocity = (now - last) / float(engine::Time::unscaledDeltaTime());
+        last = now;
+        Vector3 forward = t.forward();
+        forward.y = 0.f;
+        forward = engine::Normalize(forward);
+        Vector3 toTarget = target - now;
+        toTarget.y = 0.f;
+        const float distance = engine::Magnitude(toTarget);
+        const float angle = engine::SignedAngle(forward, toTarget, engine::Vec3::up);
+        const float height = std::max(now.y - target.y, 0.1f);
+        const float descent = std::max(-velocity.y, 0.5f);
+        const float wanted = distance / (height / descent);
+        const float along = engine::Dot(Vector3{velocity.x, 0.f, velocity.z}, forward);
+        float x = std::clamp(angle / 30.f, -1.f, 1.f);
+        const float y =
+            std::abs(angle) > 60.f ? -1.f : std::clamp((wanted - along) / 2.f, -1.f, 1.f);
+        if (distance < 2.f) x = 0.f;
+        engine::Vector2 d{x, y};
+        const float len = std::min(engine::Distance(d, engine::Vector2{0.f}), 1.f);
+        engine::Vector2 at = centre;
+        if (len > 0.f)
+            at += d / engine::Distance(d, engine::Vector2{0.f}) *
+                  (stick->deadZone + 0.001f + (1.f - stick->deadZone) * len) * stick->movementRange;
+        hands_.TouchMove(1, at);
+    }
+    hands_.TouchEnd(1);
+    const Vector3 down = diver->transform().position();
+    hands_.Note("bot: touched down " + std::to_string(int(Flat(down, target))) +
+                " m from the landing target");
+
+    // The hand-over: the first-person player stands at the landing spot.
+    const double handOver = Now() + 40.0;
+    while (!engine::GameObject::FindWithTag("Player") && Now() < handOver)
+        co_await NextFrame{};
+    if (!engine::GameObject::FindWithTag("Player")) co_return "stopped: no hand-over to the player";
+    hands_.Note("bot: on foot at the landing spot; rifle up, looking for enemies");
+    hands_.Tap(KeyCode::Alpha2); // the second weapon slot: the assault rifle
+    co_await Wait(0.5);
+    const int fallen = co_await Fight(90.0);
+    co_return "done: landed and " + std::to_string(fallen) + (fallen == 1 ? " enemy" : " enemies") +
+        " down";
 }
 
 BotTask<std::string> Bot::PlayMission() {

@@ -37,9 +37,13 @@ public:
     BotTask<bool> AimAt(engine::Vector3 point, double timeout = 3.0);
     BotTask<bool> Fire(double seconds);
     BotTask<int> ShootAll(std::string prefix, double timeout);
+    // Shoots the soldiers standing in view, looking round for more, until none is seen for a
+    // whole turn or the time is up; returns how many fell.
+    BotTask<int> Fight(double timeout);
 
 private:
     BotTask<std::string> PlayMainMenu();
+    BotTask<std::string> PlaySkyDive();
     BotTask<std::string> PlayMission();
     BotTask<std::string> FollowCheckpoints();
     // Turns the view by at most one frame's worth towards a yaw/pitch; true when within `slack`.

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -15,6 +16,7 @@
 #include "kits/menu/PopupDialog.h"
 #include "kits/minimap/MarkerRegistry.h"
 #include "kits/minimap/MinimapMarker.h"
+#include "kits/shooter/NpcDamage.h"
 #include "game/frontend/MainMenuController.h"
 
 namespace fieldops {
@@ -78,7 +80,12 @@ std::vector<SeenButton> Eyes::Buttons() {
         if (!b->CanReceiveInput()) continue;
         auto* graphic = b->targetGraphic.get();
         if (graphic && !graphic->isShown()) continue;
-        out.push_back({b, LabelOf(*b), PathOf(b->gameObject()), CentreOf(*b)});
+        const Vector2 centre = CentreOf(*b);
+        // Off the screen (a page of a strip scrolled away): not there for the player.
+        if (centre.x < 0.f || centre.y < 0.f || centre.x > float(engine::Screen::width()) ||
+            centre.y > float(engine::Screen::height()))
+            continue;
+        out.push_back({b, LabelOf(*b), PathOf(b->gameObject()), centre});
     }
     return out;
 }
@@ -182,6 +189,28 @@ std::optional<int> Eyes::CheckpointDistance() {
     return std::nullopt;
 }
 
+bool Eyes::IsVisible(const Vector3& point, const GameObject& object) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    const Vector3 v = camera->WorldToViewportPoint(point);
+    if (v.z <= camera->nearClipPlane || v.z > camera->farClipPlane) return false;
+    if (v.x < 0.f || v.x > 1.f || v.y < 0.f || v.y > 1.f) return false;
+    // Hidden behind something? The first solid thing along the line of sight must be it (or the
+    // player's own body, which the camera sits in).
+    const Vector3 eye = camera->transform().position();
+    const Vector3 to = point - eye;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(eye, to, hit, engine::Magnitude(to) + 0.5f,
+                                  engine::Physics::DefaultRaycastLayers,
+                                  engine::QueryTriggerInteraction::Ignore))
+        return true;
+    const GameObject* first = hit.collider ? &hit.collider->gameObject() : nullptr;
+    if (!first) return true;
+    for (const engine::Transform* t = &first->transform(); t; t = t->parent())
+        if (&t->gameObject() == &object || t->gameObject().CompareTag("Player")) return true;
+    return false;
+}
+
 std::vector<SeenObject> Eyes::InView(const std::string& prefix) {
     std::vector<SeenObject> out;
     engine::Camera* camera = engine::Camera::main();
@@ -191,24 +220,25 @@ std::vector<SeenObject> Eyes::InView(const std::string& prefix) {
         GameObject& go = c->gameObject();
         if (!c->enabled || c->isTrigger || go.name.rfind(prefix, 0) != 0) continue;
         const Vector3 point = c->bounds().center;
-        const Vector3 v = camera->WorldToViewportPoint(point);
-        if (v.z <= camera->nearClipPlane || v.z > camera->farClipPlane) continue;
-        if (v.x < 0.f || v.x > 1.f || v.y < 0.f || v.y > 1.f) continue;
-        // Hidden behind something? The first solid thing along the line of sight must be it.
-        const Vector3 to = point - eye;
-        const float distance = engine::Magnitude(to);
-        engine::RaycastHit hit;
-        if (engine::Physics::Raycast(eye, to, hit, distance + 0.5f,
-                                     engine::Physics::DefaultRaycastLayers,
-                                     engine::QueryTriggerInteraction::Ignore)) {
-            GameObject* first = hit.collider ? &hit.collider->gameObject() : nullptr;
-            bool itself = false;
-            for (engine::Transform* t = first ? &first->transform() : nullptr; t; t = t->parent())
-                if (&t->gameObject() == &go) itself = true;
-            if (!itself && first && first->CompareTag("Player")) itself = true; // own body
-            if (!itself) continue;
-        }
-        out.push_back({&go, point, distance});
+        if (IsVisible(point, go)) out.push_back({&go, point, engine::Distance(point, eye)});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const SeenObject& a, const SeenObject& b) { return a.distance < b.distance; });
+    return out;
+}
+
+std::vector<SeenObject> Eyes::EnemiesInView() {
+    std::vector<SeenObject> out;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return out;
+    const Vector3 eye = camera->transform().position();
+    for (shooter::NpcDamage* npc : engine::FindObjectsOfType<shooter::NpcDamage>()) {
+        if (npc->IsDead()) continue;
+        GameObject& body = npc->gameObject();
+        engine::Collider* shape = body.GetComponent<engine::Collider>();
+        if (!shape || !shape->enabled) continue;
+        const Vector3 point = shape->bounds().center;
+        if (IsVisible(point, body)) out.push_back({&body, point, engine::Distance(point, eye)});
     }
     std::sort(out.begin(), out.end(),
               [](const SeenObject& a, const SeenObject& b) { return a.distance < b.distance; });

@@ -85,6 +85,11 @@ public:
     // Objects with a collider whose name starts with `prefix`, in front of the camera within its
     // view and far plane, and not hidden behind something else, nearest first.
     static std::vector<SeenObject> InView(const std::string& prefix);
+    // Soldiers standing (not fallen) in view, nearest first; the point is the middle of the body.
+    static std::vector<SeenObject> EnemiesInView();
+    // Whether `point` (on `object` or its children) is in front of the camera within its view
+    // and not hidden behind something else.
+    static bool IsVisible(const engine::Vector3& point, const engine::GameObject& object);
 
     // ---- The player's own view ----
     static bool HasPlayer();

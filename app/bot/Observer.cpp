@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "kits/shooter/NpcDamage.h"
 
 namespace fieldops {
 
@@ -65,6 +67,7 @@ void Observer::Look() {
         popup_.reset();
         markers_.clear();
         watched_.clear();
+        fallen_.clear();
         distanceShown_ = false;
         checkpoint_.clear();
         Say("scene " + scene_ + " loaded (index " + std::to_string(active.buildIndex) + ")");
@@ -104,6 +107,17 @@ void Observer::Look() {
         if (*text != last && last.empty() && std::string(w.what) == "objective")
             Say("objective: " + *text);
         last = *text;
+    }
+
+    // Soldiers falling, wherever they are: the player hears the shot and sees the body drop.
+    for (shooter::NpcDamage* npc : engine::FindObjectsOfType<shooter::NpcDamage>()) {
+        if (!npc->IsDead() || std::find(fallen_.begin(), fallen_.end(), npc) != fallen_.end())
+            continue;
+        fallen_.push_back(npc);
+        // Named as the scene names the soldier: the object holding its body.
+        const engine::Transform* body = &npc->transform();
+        const engine::Transform* named = body->parent() ? body->parent() : body;
+        Say("enemy down: " + named->gameObject().name);
     }
 
     if (resultsTitle_.empty()) {

@@ -45,6 +45,7 @@ private:
     std::vector<std::string> markers_;
     bool distanceShown_ = false;
     std::map<std::string, std::string> watched_; // label path -> last text seen
+    std::vector<const void*> fallen_;            // soldiers already reported down
     std::string checkpoint_;
     std::string resultsTitle_;
     int errors_ = 0;

@@ -157,8 +157,8 @@ std::string UsageText() {
            "\n"
            "play accepts --data-dir, --fresh and --content.\n"
            "\n"
-           "Exit status: 0 the run finished the game, 1 it did not (or could not start),\n"
-           "2 bad usage.\n";
+           "Exit status: 0 the run finished the game (or played the level it was given to its\n"
+           "end), 1 it did not (or could not start), 2 bad usage.\n";
 }
 
 std::string VersionText() {

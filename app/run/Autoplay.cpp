@@ -83,6 +83,7 @@ AutoplayOutcome RunAutoplay(const Options& options, const std::string& exePath) 
     const auto wallStart = std::chrono::steady_clock::now();
     int64_t frames = 0;
     std::string result;
+    std::string botOutcome = replay.outcome; // how the bot's plan ended
     {
         engine::EngineOptions engineOptions;
         engineOptions.frameTime = header.frameTime;
@@ -151,6 +152,7 @@ AutoplayOutcome RunAutoplay(const Options& options, const std::string& exePath) 
                     }
                     hands.ReleaseAll();
                     hands.Note("bot: " + said);
+                    botOutcome = said;
                     break;
                 }
             }
@@ -176,17 +178,24 @@ AutoplayOutcome RunAutoplay(const Options& options, const std::string& exePath) 
         BotScheduler::Current() = nullptr;
 
         const double gameTime = double(engine::Time::unscaledTime());
-        result = observer.resultsTitle().empty()
-                     ? "unfinished in " + (observer.scene().empty() ? "no scene" : observer.scene())
-                     : observer.resultsTitle();
-        recorder.Finish(frames);
+        // The results page decides; a level without one (the sky-dive) is played when the bot
+        // got through its plan.
+        const bool played = botOutcome.rfind("done: ", 0) == 0;
+        if (!observer.resultsTitle().empty()) {
+            result = observer.resultsTitle();
+        } else if (played) {
+            result = observer.scene() + " played: " + botOutcome.substr(6);
+        } else {
+            result = "unfinished in " + (observer.scene().empty() ? "no scene" : observer.scene());
+        }
+        outcome.exitStatus = result == "Game Finished" || played ? 0 : 1;
+        recorder.Finish(frames, botOutcome);
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         transcript.Summary(result, gameTime, frames, wall);
     } // the engine goes: the store is committed and closed before the folder is unlocked
 
     outcome.result = result;
-    outcome.exitStatus = result == "Game Finished" ? 0 : 1;
     return outcome;
 }
 

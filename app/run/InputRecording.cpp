@@ -190,9 +190,9 @@ void InputRecorder::Write(const InputEvent& event) {
     out_ << EventToJson(event).dump() << '\n';
 }
 
-void InputRecorder::Finish(int64_t lastFrame) {
+void InputRecorder::Finish(int64_t lastFrame, const std::string& outcome) {
     if (!out_.is_open()) return;
-    out_ << json{{"end", lastFrame}}.dump() << '\n';
+    out_ << json{{"end", lastFrame}, {"outcome", outcome}}.dump() << '\n';
     out_.close();
 }
 
@@ -221,6 +221,7 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
                     throw std::runtime_error("frame_time out of range");
             } else if (j.contains("end")) {
                 out.lastFrame = j.at("end").get<int64_t>();
+                out.outcome = j.value("outcome", std::string());
             } else {
                 InputEvent e = EventFromJson(j);
                 if (!out.events.empty() && e.frame < out.events.back().frame)

@@ -11,7 +11,7 @@
 //   {"f":313,"e":"look","x":-4.5,"y":0}
 //   {"f":380,"e":"tap","x":490,"y":268}
 //   {"f":380,"e":"note","name":"bot: ..."}          a line of the bot in the transcript
-//   {"end":4021}                                     the run ended after frame 4021
+//   {"end":4021,"outcome":"done: ..."}              the run ended after frame 4021
 // Numbers are written so that reading them back gives the same float and double.
 //
 // Sections: input events · applying · recording · reading.
@@ -79,7 +79,9 @@ public:
     // False, with `error` set, when the file cannot be written.
     bool Open(const std::string& path, const RecordingHeader& header, std::string& error);
     void Write(const InputEvent& event);
-    void Finish(int64_t lastFrame);
+    // The run ended after `lastFrame`; `outcome` is how the bot's plan ended ("done: ...",
+    // "stopped: ...").
+    void Finish(int64_t lastFrame, const std::string& outcome);
     bool isOpen() const { return out_.is_open(); }
 
 private:
@@ -91,6 +93,7 @@ struct Recording {
     RecordingHeader header;
     std::vector<InputEvent> events; // in the order they were sent
     int64_t lastFrame = -1;         // -1: the recording was cut off (the run did not end)
+    std::string outcome;            // how the bot's plan ended
 };
 // False, with `error` naming the file and line, when the file is missing or malformed.
 bool ReadRecording(const std::string& path, Recording& out, std::string& error);

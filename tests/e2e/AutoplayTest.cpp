@@ -80,7 +80,19 @@ TEST(Autoplay, PlaysFromTheBootSceneThroughTheMainMenu) {
         }
         EXPECT_GT(play, menu) << run.out;
         EXPECT_GT(level, play) << run.out;
-        EXPECT_EQ(Find(lines, "game error"), -1) << run.out;
+        // No error but the one a scene of the build list without its file gives when the menu
+        // asks for it (the content says which are missing).
+        const int missing = Find(lines, "] content: no scene file for ");
+        for (int i = -1; (i = Find(lines, "game error", i + 1)) >= 0;) {
+            const std::string& line = lines[size_t(i)];
+            const size_t q = line.find("Scene '");
+            const std::string scene =
+                q == std::string::npos ? "" : line.substr(q + 7, line.find('\'', q + 7) - q - 7);
+            EXPECT_TRUE(missing >= 0 && !scene.empty() &&
+                        lines[size_t(missing)].find(scene) != std::string::npos &&
+                        line.find("no builder is registered") != std::string::npos)
+                << line;
+        }
 
         // The closing summary: result, game time, frames, then wall time and frame rate.
         EXPECT_TRUE(std::regex_match(
@@ -116,6 +128,37 @@ TEST(Autoplay, PlaysTheTrainingRunOfTheMissionScene) {
     // The greeting comes 2 s into the training run (fixed frames: the same every time).
     ASSERT_GE(welcome, 0);
     EXPECT_EQ(lines[size_t(welcome)].substr(0, 10), "[    2.03]") << lines[size_t(welcome)];
+}
+
+// The sky-dive level from the helicopter: the jump, the canopy, the steering onto the landing
+// target, the hand-over to the first-person player and a fight with the guards there.
+TEST(Autoplay, PlaysTheSkyDiveLevelFromTheJumpToTheFightAtTheLandingSpot) {
+    TempDir data;
+    const e2e::ProgramRun run = RunFieldops({"autoplay", "--fresh", "--level", "SkyDive",
+                                             "--data-dir", data.path(), "--max-time", "300"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    const int loaded = Find(lines, "] scene SkyDive loaded");
+    const int jumped = Find(lines, "bot: jumped at ", loaded);
+    const int canopy = Find(lines, "bot: opening the parachute at ", jumped);
+    const int down = Find(lines, "bot: touched down ", canopy);
+    const int onFoot = Find(lines, "bot: on foot at the landing spot", down);
+    ASSERT_GE(loaded, 0) << run.out;
+    ASSERT_GT(jumped, loaded) << run.out;
+    ASSERT_GT(canopy, jumped) << run.out;
+    ASSERT_GT(down, canopy) << run.out;
+    ASSERT_GT(onFoot, down) << run.out;
+    // Steered onto the target (the landing zone's pad is a few metres across).
+    const std::string& touchdown = lines[size_t(down)];
+    const int metres = std::stoi(touchdown.substr(touchdown.find("down ") + 5));
+    EXPECT_LE(metres, 2) << touchdown;
+    // The three guards fall, and the summary says so.
+    int fallen = 0;
+    for (int i = onFoot; (i = Find(lines, "] enemy down: Guard", i + 1)) >= 0;)
+        ++fallen;
+    EXPECT_EQ(fallen, 3) << run.out;
+    EXPECT_NE(Find(lines, "result: SkyDive played: landed and 3 enemies down"), -1) << run.out;
+    EXPECT_EQ(Find(lines, "game error"), -1) << run.out;
 }
 
 // A run recorded and played back into another data folder: the same transcript and the same

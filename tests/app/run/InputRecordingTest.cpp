@@ -47,7 +47,7 @@ TEST(InputRecording, EveryEventAndTheStoreReadBackBitForBit) {
         ASSERT_TRUE(recorder.Open(path, header, error)) << error;
         for (const InputEvent& e : events)
             recorder.Write(e);
-        recorder.Finish(99);
+        recorder.Finish(99, "done: all of it");
     }
     fieldops::Recording read;
     ASSERT_TRUE(fieldops::ReadRecording(path, read, error)) << error;
@@ -57,5 +57,6 @@ TEST(InputRecording, EveryEventAndTheStoreReadBackBitForBit) {
     EXPECT_EQ(read.header.store, header.store);
     EXPECT_EQ(read.events, events);
     EXPECT_EQ(read.lastFrame, 99);
+    EXPECT_EQ(read.outcome, "done: all of it");
     std::remove(path.c_str());
 }
