@@ -355,6 +355,50 @@ BotTask<std::string> Bot::PlayMainMenu() {
             const bool next = co_await TapButton("Next");
             if (!next) co_return "stopped: no Next button on the weapon screen";
         } else if (screen == "BOOSTERS") {
+            // The pack with the fewest videos to go, watched until it unlocks.
+            std::optional<SeenButton> pack;
+            int toGo = 0;
+            for (const SeenButton& b : Eyes::Buttons()) {
+                if (b.label.rfind("Watch Ad :", 0) != 0) continue;
+                const int n = std::atoi(b.label.c_str() + 10);
+                if (!pack || n < toGo) {
+                    pack = b;
+                    toGo = n;
+                }
+            }
+            if (pack) {
+                hands_.Note("bot: watching " + std::to_string(toGo) + " video" +
+                            (toGo == 1 ? "" : "s") + " for a booster pack");
+                for (int watched = 0; watched < 8; ++watched) {
+                    // The same place on the screen (several packs share one object path).
+                    auto labelNow = [&] {
+                        for (const SeenButton& b : Eyes::Buttons())
+                            if (engine::Distance(b.centre, pack->centre) < 1.f) return b.label;
+                        return std::string();
+                    };
+                    const std::string label = labelNow();
+                    if (label.rfind("Watch Ad :", 0) != 0) {
+                        // A pack that cannot be tapped any more is unlocked.
+                        hands_.Note(label.empty()
+                                        ? std::string("bot: the booster pack is unlocked")
+                                        : "bot: the booster pack reads \"" + label + "\"");
+                        break;
+                    }
+                    hands_.TapScreen(pack->centre);
+                    co_await Wait(0.5);
+                    if (auto ask = Eyes::Popup(); ask && !ask->positive.empty()) {
+                        hands_.Note("bot: read \"" + ask->heading + "\", tapping " +
+                                    Trim(ask->positive));
+                        co_await TapButton(ask->positive);
+                    }
+                    // The video plays over the menu; the label moves on when it has paid out.
+                    const double videoUntil = Now() + 40.0;
+                    for (;;) {
+                        co_await Wait(0.25);
+                        if (labelNow() != label || Now() > videoUntil) break;
+                    }
+                }
+            }
             hands_.Note("bot: off to the mission");
             const bool play = co_await TapButton("PLAY");
             if (!play) co_return "stopped: no PLAY button in the booster store";

@@ -80,6 +80,15 @@ TEST(Autoplay, PlaysFromTheBootSceneThroughTheMainMenu) {
         }
         EXPECT_GT(play, menu) << run.out;
         EXPECT_GT(level, play) << run.out;
+        // A gun, a booster pack bought with a rewarded video, and off to the loading scene.
+        const int gun = Find(lines, "bot: taking the m1911 with its DEFAULT skin", level);
+        const int video = Find(lines, "popup \"Confirmation\": \"Do you want to watch Ad", gun);
+        const int unlocked = Find(lines, "bot: the booster pack is unlocked", video);
+        const int off = Find(lines, "bot: off to the mission", unlocked);
+        EXPECT_GT(gun, level) << run.out;
+        EXPECT_GT(video, gun) << run.out;
+        EXPECT_GT(unlocked, video) << run.out;
+        EXPECT_GT(off, unlocked) << run.out;
         // No error but the one a scene of the build list without its file gives when the menu
         // asks for it (the content says which are missing).
         const int missing = Find(lines, "] content: no scene file for ");
