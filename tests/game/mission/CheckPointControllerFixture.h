@@ -197,9 +197,10 @@ struct ChainScene {
         const float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.2957795f;
         kitCamera->SetLookAngles(pitch, yaw);
     }
-    // Pulls the trigger for one frame at `point`, then lets the weapon recover. Returns whether a
-    // shot went off.
+    // Pulls the trigger for one frame at `point` (after a reload under way), then lets the weapon
+    // recover. Returns whether a shot went off.
     bool ShootAt(const Vector3& point) {
+        if (!engine.RunUntil([&] { return !player->isReloading(); }, 5.0)) return false;
         AimAt(point);
         const int before = player->shotsFired();
         input->fireHeld = true;
@@ -230,8 +231,10 @@ struct ChainScene {
         engine.Step();
         return arrived;
     }
-    // Draws the weapon in `slot` and waits until it is ready.
+    // Draws the weapon in `slot` (once any switch under way is done) and waits until it is ready.
     bool Draw(int slot) {
+        if (!engine.RunUntil([&] { return inventory->isReady(); }, 3.0)) return false;
+        if (inventory->currentSlot == slot) return true;
         input->slotPressed = slot;
         engine.Step();
         return engine.RunUntil(

@@ -7,6 +7,16 @@
 #include <vector>
 #include "engine/core/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "kits/minimap/MinimapMarker.h"
+#include "game/kit/GameExplosive.h"
+#include "game/kit/GameWeaponPickup.h"
+#include "game/world/DisableTrigger.h"
+#include "game/world/Target.h"
+#include "game/world/TargetController.h"
+#include "game/world/blueprintpack.h"
+#include "tests/game/kit/KitHookScene.h"
 #include "tests/game/mission/CheckPointControllerFixture.h"
 
 namespace {
@@ -227,13 +237,73 @@ TEST(CheckPointController, SceneWithoutPopupDialogStillRunsTheChain) {
     EXPECT_TRUE(s.NoErrors());
 }
 
-// ---- Whole runs, driven the way the player and the kit's hooks drive them ----
+// ---- Whole runs, driven by the player's own walking and shots through the real pieces ----
+
+// Where a checkpoint's own pieces stand: beside the checkpoint, off the road between two.
+Vector3 Beside(const ChainScene& s, int checkpoint, float x = 0.f) {
+    return s.PositionOf(checkpoint) + Vector3{x, 0.f, 9.f};
+}
+
+engine::GameObject* Placed(const std::string& name, const Vector3& at,
+                           engine::GameObject* parent = nullptr) {
+    engine::GameObject* go = engine::GameObject::Create(name, false);
+    if (parent) go->transform().SetParent(&parent->transform(), false);
+    go->transform().SetPosition(at);
+    return go;
+}
+
+engine::BoxCollider* AddBox(engine::GameObject& go, const Vector3& size, bool trigger) {
+    auto* box = go.AddComponent<engine::BoxCollider>();
+    box->size = size;
+    box->isTrigger = trigger;
+    return box;
+}
+
+Target* AddTarget(ChainScene& s, const std::string& name, const Vector3& at, tType type) {
+    engine::GameObject* go = Placed(name, at);
+    AddBox(*go, {1.f, 2.f, 0.3f}, false);
+    auto* target = go->AddComponent<Target>();
+    target->TargetType = type;
+    go->SetActive(true);
+    return target;
+}
+
+// The two ranges of the training run and their tally: three standing targets beside
+// checkpoint 0, two sliding ones beside checkpoint 1.
+std::vector<Target*> BuildRanges(ChainScene& s) {
+    engine::GameObject::Create("Targets")->AddComponent<TargetController>();
+    std::vector<Target*> targets;
+    for (int k = 0; k < 3; ++k)
+        targets.push_back(AddTarget(s, "Pistol" + std::to_string(k), Beside(s, 0, 3.f * k - 3.f),
+                                    tType::statics));
+    engine::GameObject* left = Placed("SlideStart", Beside(s, 1, -4.f));
+    engine::GameObject* right = Placed("SlideEnd", Beside(s, 1, 4.f));
+    for (int k = 0; k < 2; ++k) {
+        Target* t =
+            AddTarget(s, "Moving" + std::to_string(k),
+                      Beside(s, 1, 2.f * k - 1.f) + Vector3{0.f, 0.f, 2.f * k}, tType::moving);
+        t->startPt = &left->transform();
+        t->endPt = &right->transform();
+        t->speed = 0.4f;
+        targets.push_back(t);
+    }
+    left->SetActive(true);
+    right->SetActive(true);
+    return targets;
+}
 
 // The training run: the greeting, the two target ranges and the bridge, up to the popup that
-// sends the player on to the mission.
+// sends the player on to the mission. The player walks, draws his pistol and shoots; the ranges
+// and the practice enemies move the chain.
 TEST(CheckPointController, TrainingRunFromCheckpointZeroToTrainingComplete) {
     ChainScene s;
-    s.Start();
+    s.Build();
+    const std::vector<Target*> targets = BuildRanges(s);
+    std::vector<kithook_test::Npc> practice;
+    for (int k = 0; k < 2; ++k)
+        practice.push_back(kithook_test::MakeNpc("Practice" + std::to_string(k),
+                                                 Beside(s, 2, 4.f * k - 2.f), EnemyType::Practice));
+    s.engine.Step();
     EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{0});
     ASSERT_TRUE(s.engine.RunUntil([&] { return s.PopupShown(); }, 3.0));
     EXPECT_EQ(s.PopupName(), "Welcome");
@@ -241,40 +311,45 @@ TEST(CheckPointController, TrainingRunFromCheckpointZeroToTrainingComplete) {
     ASSERT_TRUE(s.engine.RunUntil([&] { return s.PopupShown(); }, 2.0));
     EXPECT_EQ(s.PopupName(), "check");
     s.ClickPositive();
+    ASSERT_TRUE(s.Draw(1));
 
     // Pistol range.
-    s.Enter(0);
+    ASSERT_TRUE(s.WalkTo(s.PositionOf(0)));
     EXPECT_EQ(s.Instruction(),
               "1. Shoot all three targets with pistol\n2. Move to the next checkpoint");
     s.ClickPositive();
     EXPECT_FALSE(s.joystick->activeSelf());
-    s.engine.RunFor(1.f);        // three targets down
-    s.joystick->SetActive(true); // the range hands the joystick back
-    s.chain->showNext(1, false);
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(s.ShootAt(targets[size_t(k)]->gameObject()));
+    EXPECT_EQ(s.engine.log().Count("pistol done"), 1u);
+    ASSERT_TRUE(s.engine.RunUntil([&] { return s.Shown(1); }, 1.5));
+    EXPECT_TRUE(s.joystick->activeSelf()); // the range hands the joystick back
     EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{1});
     EXPECT_TRUE(s.DistanceShown());
 
     // Moving targets.
-    s.Enter(1);
+    ASSERT_TRUE(s.WalkTo(s.PositionOf(1)));
     EXPECT_EQ(s.Instruction(),
               "1. Shoot the moving targets with pistol\n2. Go to the next checkpoint");
     s.ClickPositive();
     EXPECT_FALSE(s.joystick->activeSelf());
-    s.engine.RunFor(1.f);
-    s.joystick->SetActive(true);
-    s.chain->showNext(2, false);
+    for (int k = 3; k < 5; ++k)
+        ASSERT_TRUE(s.ShootAt(targets[size_t(k)]->gameObject()));
+    for (Target* t : targets)
+        EXPECT_TRUE(t->isHit) << t->gameObject().name;
+    ASSERT_TRUE(s.engine.RunUntil([&] { return s.Shown(2); }, 1.5));
+    EXPECT_TRUE(s.joystick->activeSelf());
 
     // The bridge: two practice enemies.
-    s.Enter(2);
+    ASSERT_TRUE(s.WalkTo(s.PositionOf(2)));
     EXPECT_EQ(s.Heading(), "Objective");
     s.ClickPositive();
     EXPECT_FALSE(s.PopupShown());
     EXPECT_FALSE(s.VolumeOn(2));
-    s.hud->GameEvent(EventNamee::EnemyKilled);
-    s.chain->PracticeEnKilled();
+    ASSERT_TRUE(s.ShootAt(practice[0].aimPoint()));
+    EXPECT_TRUE(practice[0].damage->isDead);
     EXPECT_FALSE(s.PopupShown());
-    s.hud->GameEvent(EventNamee::EnemyKilled);
-    s.chain->PracticeEnKilled();
+    ASSERT_TRUE(s.ShootAt(practice[1].aimPoint()));
 
     ASSERT_TRUE(s.PopupShown());
     EXPECT_EQ(s.Heading(), "Training Complete");
@@ -288,74 +363,182 @@ TEST(CheckPointController, TrainingRunFromCheckpointZeroToTrainingComplete) {
     EXPECT_TRUE(s.NoErrors());
 }
 
-// The main mission, checkpoint by checkpoint, to the escape and the results panel.
+// The stage pieces of the main mission, placed beside their checkpoints (the stage objects the
+// checkpoints switch on hold them).
+struct MissionPieces {
+    GameWeaponPickup* rifle = nullptr;      // beside 3, completes objective 1 and shows 4
+    GameWeaponPickup* sniper = nullptr;     // beside 5, raises the balcony wall
+    std::vector<kithook_test::Npc> snipers; // under the sniper stage
+    DisableTrigger* terminal = nullptr;     // in the partner stage, shows 7
+    kithook_test::Npc villain;              // in the partner stage
+    GameExplosive* jeep = nullptr;
+    engine::GameObject* disk = nullptr;
+    GameExplosive* heli = nullptr;
+    kithook_test::Npc captainVillain; // in the captain stage
+};
+
+GameWeaponPickup* AddPickup(const std::string& name, const Vector3& at, const char* weapon) {
+    engine::GameObject* go = Placed(name, at);
+    AddBox(*go, {2.f, 3.f, 2.f}, true);
+    auto* pickup = go->AddComponent<GameWeaponPickup>();
+    pickup->weapon.name = weapon;
+    go->SetActive(true);
+    return pickup;
+}
+
+// A vehicle stage object made explosive: two pistol shots, its intact model and wreck.
+GameExplosive* MakeVehicle(engine::GameObject& stage, const Vector3& at) {
+    stage.transform().SetPosition(at);
+    AddBox(stage, {2.f, 2.f, 3.f}, false);
+    auto* explosive = stage.AddComponent<GameExplosive>();
+    explosive->health = 30.f;
+    explosive->radius = 0.f;
+    engine::GameObject* intact = Placed(stage.name + "Model", at, &stage);
+    intact->SetActive(true);
+    explosive->movObject = {intact, Placed(stage.name + "Wreck", {0.f, -50.f, 0.f})};
+    return explosive;
+}
+
+MissionPieces BuildMissionPieces(ChainScene& s) {
+    MissionPieces p;
+    p.rifle = AddPickup("AssaultRifle", Beside(s, 3), "ak47");
+    p.rifle->objective = true;
+    p.rifle->NextIndex = 4;
+    p.sniper = AddPickup("SniperRifle", Beside(s, 5, 6.f), "sniper");
+    p.sniper->sniperGun = true;
+    for (int k = 0; k < 5; ++k)
+        p.snipers.push_back(kithook_test::MakeNpc(
+            "Sniper" + std::to_string(k), Beside(s, 5, 2.f * k - 4.f) + Vector3{0.f, 0.f, 6.f},
+            EnemyType::Sniper, [&](kithook_test::Npc& n) {
+                n.damage->hitBySniperEnemy = true;
+                n.root->transform().SetParent(&s.sniperEnemies->transform(), true);
+            }));
+
+    engine::GameObject* terminal = Placed("Terminal", Beside(s, 6), s.partnerAssets);
+    AddBox(*terminal, {3.f, 3.f, 3.f}, true);
+    terminal->AddComponent<minimap::MinimapMarker>();
+    p.terminal = terminal->AddComponent<DisableTrigger>();
+    p.terminal->anim_time = 2.f;
+    p.terminal->camPos = &Placed("TerminalCam", Beside(s, 6, 2.f), terminal)->transform();
+    p.terminal->charPos = &Placed("TerminalSeat", Beside(s, 6, 1.f), terminal)->transform();
+    terminal->SetActive(true);
+    p.villain = kithook_test::MakeNpc(
+        "Villain", Beside(s, 7), EnemyType::Villain, [&](kithook_test::Npc& n) {
+            n.root->transform().SetParent(&s.partnerAssets->transform(), true);
+        });
+
+    p.jeep = MakeVehicle(*s.jeep, Beside(s, 8));
+    p.jeep->isJeep = true;
+    p.disk = s.hardDisk;
+    p.disk->transform().SetPosition(Beside(s, 9));
+    AddBox(*p.disk, {1.f, 2.f, 1.f}, true);
+    p.disk->AddComponent<minimap::MinimapMarker>();
+    p.disk->AddComponent<blueprintpack>();
+    p.heli = MakeVehicle(*s.normalHeli, Beside(s, 10));
+    p.heli->isHeli = true;
+    p.captainVillain = kithook_test::MakeNpc(
+        "CaptainVillain", Beside(s, 11), EnemyType::CaptainVillain, [&](kithook_test::Npc& n) {
+            n.root->transform().SetParent(&s.captainHostage->transform(), true);
+        });
+    return p;
+}
+
+// The main mission, checkpoint by checkpoint, to the escape and the results panel: the player
+// walks to every checkpoint, picks the rifles up, shoots the enemies and the vehicles, types at
+// the terminal and takes the hard disk.
 TEST(CheckPointController, MainMissionFromCheckpointThreeToTheGameOverScreen) {
     ChainOptions options;
     options.practiceComplete = true;
     ChainScene s(options);
-    s.Start();
+    s.Build();
+    MissionPieces p = BuildMissionPieces(s);
+    s.engine.Step();
     ASSERT_TRUE(s.PopupShown());
     EXPECT_EQ(s.PopupName(), "Welcome");
     s.ClickPositive();
     EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{3});
+    ASSERT_TRUE(s.Draw(1));
 
     auto confirm = [&](int number) {
         SCOPED_TRACE(number);
-        s.Enter(number);
+        ASSERT_TRUE(s.WalkTo(s.PositionOf(number)));
         ASSERT_TRUE(s.PopupShown());
         ASSERT_TRUE(s.ClickPositive());
         EXPECT_FALSE(s.PopupShown());
     };
-    // The kit's NPC death hook for the two hostage takers: the fade, and 1.3 s later the rescue.
-    auto rescue = [&](auto&& freed, int next) {
-        s.fader->GetComponent<engine::Animator>()->Play(Fader::kFadeInState);
-        s.engine.RunFor(1.3f);
-        freed();
-        s.chain->showNext(next, true);
+    auto pickUp = [&](GameWeaponPickup& pickup) {
+        SCOPED_TRACE(pickup.gameObject().name);
+        ASSERT_TRUE(s.WalkTo(pickup.transform().position()));
+        s.player->PressPickUp();
+        s.engine.Step();
+        EXPECT_TRUE(pickup.pickedUp());
+        ASSERT_TRUE(s.Draw(1)); // back to the pistol
+    };
+    auto kill = [&](kithook_test::Npc& npc) {
+        ASSERT_TRUE(s.ShootAt(npc.aimPoint()));
+        EXPECT_TRUE(npc.damage->isDead) << npc.root->name;
+    };
+    auto blowUp = [&](GameExplosive& vehicle) {
+        const engine::Ref<engine::GameObject> body(&vehicle.gameObject());
+        for (int shot = 0; shot < 2; ++shot)
+            ASSERT_TRUE(s.ShootAt(body->transform().position()));
+        EXPECT_FALSE(body);
     };
 
     confirm(3);
-    s.chain->showNext(4, true); // the objective rifle is picked up
-    confirm(4);                 // shows 5 and completes objective 2 at once
+    pickUp(*p.rifle); // the objective rifle
+    EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{4});
+    confirm(4); // shows 5 and completes objective 2 at once
     EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{5});
-    s.blockSniperWall->GetComponent<engine::BoxCollider>()->enabled = true; // the sniper rifle
+    pickUp(*p.sniper);
+    auto* wall = s.blockSniperWall->GetComponent<engine::BoxCollider>();
+    EXPECT_TRUE(wall->enabled);
     confirm(5);
     EXPECT_TRUE(s.sniperEnemies->activeSelf());
-    for (int kill = 0; kill < 5; ++kill) {
-        s.hud->GameEvent(EventNamee::EnemyKilled);
-        s.chain->SniperEnKilled();
-    }
-    EXPECT_FALSE(s.blockSniperWall->GetComponent<engine::BoxCollider>()->enabled);
+    for (kithook_test::Npc& sniper : p.snipers)
+        kill(sniper);
+    EXPECT_FALSE(wall->enabled);
+    EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{6});
     confirm(6);
     EXPECT_TRUE(s.partnerAssets->activeSelf());
-    s.chain->showNext(7, true); // the terminal is hacked
-    s.Enter(7);
+
+    // The terminal: walk up, type, watch the cut-in.
+    ASSERT_TRUE(s.WalkTo(p.terminal->transform().position()));
+    ASSERT_TRUE(s.typingButton->GetComponent<engine::Button>()->Click());
+    EXPECT_TRUE(s.figure->activeSelf());
+    ASSERT_TRUE(s.engine.RunUntil([&] { return s.Shown(7); }, 2.5));
+    EXPECT_FALSE(s.figure->activeSelf());
+
+    ASSERT_TRUE(s.WalkTo(s.PositionOf(7)));
     EXPECT_FALSE(s.PopupShown());
     EXPECT_FALSE(s.DistanceShown());
-    rescue(
-        [&] {
-            s.companion->SetActive(true);
-            s.hostage->SetActive(false);
-        },
-        8);
+    kill(p.villain);
+    EXPECT_TRUE(s.FadePlaying());
+    ASSERT_TRUE(s.engine.RunUntil([&] { return s.Shown(8); }, 1.5));
+    EXPECT_TRUE(s.companion->activeSelf());
+    EXPECT_FALSE(s.hostage->activeSelf());
     confirm(8);
     EXPECT_TRUE(s.jeep->activeSelf());
-    s.chain->showNext(9, true); // the jeep explodes
+    blowUp(*p.jeep);
+    EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{9});
     confirm(9);
     EXPECT_TRUE(s.hardDisk->activeSelf());
-    s.manager->CompleteObjective(7); // the hard disk is taken
-    s.chain->showNext(10, true);
+    ASSERT_TRUE(s.WalkTo(p.disk->transform().position())); // the hard disk is taken
+    EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{10});
     confirm(10);
     EXPECT_FLOAT_EQ(s.kitCamera->farClipPlane(), 100.f);
-    s.chain->showNext(11, true); // the helicopter explodes
-    s.chain->ReduceFar();
+    blowUp(*p.heli);
+    EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{11});
     confirm(11);
     EXPECT_TRUE(s.captainHostage->activeSelf());
-    rescue([&] { s.captain->GetComponent<engine::Animator>()->Play("Idle"); }, 12);
+    kill(p.captainVillain);
+    ASSERT_TRUE(s.engine.RunUntil([&] { return s.Shown(12); }, 1.5));
+    EXPECT_TRUE(
+        s.captain->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
     confirm(12);
     EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{13});
 
-    s.Enter(13);
+    ASSERT_TRUE(s.WalkTo(s.PositionOf(13)));
     EXPECT_TRUE(s.FadePlaying());
     ASSERT_TRUE(s.engine.RunUntil([&] { return s.GameOverPlaying(); }, 9.0));
     EXPECT_FALSE(s.hud->GameFailed);
@@ -370,7 +553,7 @@ TEST(CheckPointController, MainMissionFromCheckpointThreeToTheGameOverScreen) {
     EXPECT_EQ(ChainScene::Count(events, "objective_num_7_completed"), 2);
     EXPECT_EQ(ChainScene::Count(events, "game_complete"), 1);
     EXPECT_EQ(events.back(), "game_complete");
-    EXPECT_EQ(s.hud->killedEnemy, 5);
+    EXPECT_EQ(s.hud->killedEnemy, 7);
     EXPECT_TRUE(s.NoErrors());
 }
 
