@@ -9,6 +9,7 @@
 #include "kits/menu/MenuKeyboardController.h"
 #include "kits/menu/SceneFade.h"
 #include "kits/menu/SoundPlayer.h"
+#include "game/frontend/DynamicMissionScreen.h"
 #include "game/frontend/LevelSelectItem.h"
 #include "game/frontend/MainMenuController.h"
 
@@ -35,7 +36,6 @@ void LevelSelectManager::Reflect(engine::Visitor& v) {
     v.Field("LevelItemTemplate", LevelItemTemplate);
     v.Field("levelItemsConfiguration", levelItemsConfiguration);
     v.Field("firstItem", firstItem);
-    v.Field("moreMissionItemsContainer", moreMissionItemsContainer);
 }
 
 void LevelSelectManager::Start() {
@@ -109,7 +109,8 @@ void LevelSelectManager::StoreClose() {
 }
 
 void LevelSelectManager::moreMissionOpen() {
-    engine::Transform* list = moreMissionItemsContainer.get();
+    const DynamicMissionScreen* feed = engine::FindObjectOfType<DynamicMissionScreen>();
+    const engine::Transform* list = feed ? feed->pnl_MissionItemsContainer.get() : nullptr;
     if (!list || list->childCount() == 0) {
         if (MainMenuController* menu = engine::FindObjectOfType<MainMenuController>())
             menu->ShowOneButtonPopUp(

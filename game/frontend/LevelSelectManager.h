@@ -46,9 +46,6 @@ public:
     engine::Ref<LevelSelectItem> LevelItemTemplate;     // cloned once per level
     std::vector<LevelItemsConfiguration> levelItemsConfiguration;
     engine::Ref<engine::GameObject> firstItem; // the first item built; selected first
-    // The more-missions screen's list of mission items: moreMissionOpen opens the screen only
-    // when the feed has filled it.
-    engine::Ref<engine::Transform> moreMissionItemsContainer;
 
     // ---- Building the list ----
     // One item per entry, in list order, numbered from 1; the first becomes `firstItem`.
@@ -64,8 +61,8 @@ public:
     void closeGunSelection(); // scheduled by OpenLoading
     void StoreOpen();         // called by the gun selection's StartGame
     void StoreClose();
-    // Opens the more-missions screen, or, while its list is empty, tells the player with the
-    // main menu's one-button popup.
+    // Opens the more-missions screen, or, while the scene's DynamicMissionScreen has listed no
+    // mission (or the scene has none), tells the player with the main menu's one-button popup.
     void moreMissionOpen();
     void moreMissionClose();
 
