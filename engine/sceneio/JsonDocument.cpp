@@ -65,7 +65,6 @@ private:
     JsonValue Make(JsonKind kind, const char* start) const {
         JsonValue v;
         v.kind_ = kind;
-        v.source_ = begin_;
         v.begin_ = std::uint32_t(start - begin_);
         return v;
     }
@@ -137,6 +136,16 @@ private:
             if (p_ != end_ && (*p_ == '+' || *p_ == '-')) negativeExponent = *p_++ == '-';
             if (!digits()) Fail("expected a digit in the exponent, got " + Seen());
         }
+        if (whole) {
+            std::int64_t i = 0;
+            const auto [ip, iec] = std::from_chars(start, p_, i);
+            if (iec == std::errc() && ip == p_) {
+                v.int_ = i;
+                v.integer_ = true;
+                Close(v);
+                return v;
+            }
+        }
         double d = 0.0;
         const auto [dp, dec] = std::from_chars(start, p_, d);
         if (dec == std::errc::result_out_of_range) {
@@ -147,14 +156,6 @@ private:
             FailAt("not a number", start);
         }
         v.number_ = d;
-        if (whole) {
-            std::int64_t i = 0;
-            const auto [ip, iec] = std::from_chars(start, p_, i);
-            if (iec == std::errc() && ip == p_) {
-                v.int_ = i;
-                v.integer_ = true;
-            }
-        }
         Close(v);
         return v;
     }

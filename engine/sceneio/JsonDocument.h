@@ -38,8 +38,9 @@ public:
     bool is_integer() const { return kind_ == JsonKind::Number && integer_; }
 
     bool boolean() const { return boolean_; }
-    double number() const { return number_; }     // for every number (inf when out of range)
-    std::int64_t integer() const { return int_; } // when is_integer()
+    // For every number (inf when out of range); integer() when is_integer().
+    double number() const { return integer_ ? double(int_) : number_; }
+    std::int64_t integer() const { return integer_ ? int_ : 0; }
     std::string_view string() const { return {text_, length_}; }
 
     // Arrays: elements; objects: members (each with its key()).
@@ -52,22 +53,23 @@ public:
     const JsonValue* find(std::string_view key) const;
     bool contains(std::string_view key) const { return find(key) != nullptr; }
 
-    // Where the value stands in the document's text.
+    // Where the value stands in the document's text (JsonDocument::SourceOf gives the text).
     std::size_t offset() const { return begin_; }
-    std::string_view source() const { return {source_ + begin_, end_ - begin_}; }
+    std::size_t length() const { return end_ - begin_; }
 
 private:
     friend class JsonDocument;
     bool IsContainer() const { return kind_ == JsonKind::Array || kind_ == JsonKind::Object; }
 
-    const char* source_ = nullptr; // the document's text
     union {
         const JsonValue* children_ = nullptr;
         const char* text_;
     };
     const char* key_ = nullptr;
-    double number_ = 0.0;
-    std::int64_t int_ = 0;
+    union {
+        double number_ = 0.0;
+        std::int64_t int_;
+    };
     std::uint32_t length_ = 0; // string bytes, elements or members
     std::uint32_t keyLength_ = 0;
     std::uint32_t begin_ = 0, end_ = 0;
@@ -89,7 +91,7 @@ class JsonDocument {
 public:
     static constexpr int kMaxDepth = 256;
     static constexpr std::size_t kMaxStringBytes = std::size_t{1} << 20; // 1 MiB
-    static constexpr std::size_t kMaxValues = std::size_t{1} << 22;
+    static constexpr std::size_t kMaxValues = std::size_t{1} << 21;
     // Texts larger than this are refused before reading (2^32 - 1 bytes at most are addressed).
     static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 31;
 
@@ -99,6 +101,9 @@ public:
 
     const JsonValue& root() const { return *root_; }
     const std::string& text() const { return text_; }
+    std::string_view SourceOf(const JsonValue& v) const {
+        return std::string_view(text_).substr(v.offset(), v.length());
+    }
     // Where the first TooDeep value starts, or npos when there is none.
     std::size_t firstTooDeep() const { return tooDeep_; }
     // 1-based line and column of a byte offset of the text.

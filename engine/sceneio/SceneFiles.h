@@ -73,7 +73,7 @@ public:
     static constexpr size_t kMaxFileBytes = size_t{32} << 20; // 32 MiB
     static constexpr int kMaxDepth = 256;
     static constexpr size_t kMaxStringBytes = size_t{1} << 20; // 1 MiB
-    static constexpr size_t kMaxValues = size_t{1} << 22;      // 4,194,304
+    static constexpr size_t kMaxValues = size_t{1} << 21;      // 2,097,152
 
     // ---- Loading ----
     // `source` is JSON text (it starts with '{') or a file: a path ending in ".json" is read as

@@ -64,19 +64,25 @@ private:
     void PatchComponents(GameObject& go, const Json& list);
     void ReadFields(GameObject& go, Component& c, const std::string& typeName, const Json& fields);
     void ReadValue(const Json& v, void* field, const FieldType& type, const FieldContext& c);
+    template <class FieldName>
     Object* ResolveRef(const Json& v, const FieldType& type, GameObject& from,
-                       const std::string& field);
+                       const FieldName& field);
     void BindListeners(const PendingEvent& e);
     // The object at `path` from the file's roots (or below `base`), null when there is none;
     // a path that fits two objects fails, naming both.
-    GameObject* FindPath(std::string_view path, GameObject& from, const std::string& field);
+    template <class FieldName>
+    GameObject* FindPath(std::string_view path, GameObject& from, const FieldName& field);
+    template <class FieldName>
     GameObject* FindBelow(GameObject& base, std::string_view path, GameObject& from,
-                          const std::string& field);
+                          const FieldName& field);
     [[noreturn]] void FailAmbiguous(std::string_view path, const Named& n, GameObject& from,
                                     const std::string& field) const;
-    float ReadFloat(const Json& v, GameObject& go, const std::string& field,
+    // `field()` names the field; it is only called when the value fails.
+    template <class FieldName>
+    float ReadFloat(const Json& v, GameObject& go, const FieldName& field,
                     const char* expected) const;
-    Vector3 ReadVector3(const Json& v, GameObject& go, const std::string& field,
+    template <class FieldName>
+    Vector3 ReadVector3(const Json& v, GameObject& go, const FieldName& field,
                         const char* expected) const;
     std::string Got(const Json& v) const;
     Prefab* LoadPrefabAsset(const std::string& path, GameObject& from, const std::string& field);

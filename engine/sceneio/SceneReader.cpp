@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <type_traits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -88,22 +89,34 @@ const std::string kTooDeep =
 
 std::string SceneReader::Got(const Json& v) const {
     if (v.is_too_deep()) return ", got an array or object " + kTooDeep;
-    const std::string_view text = v.source();
+    const std::string_view text = doc_->SourceOf(v);
     std::string shown(text.substr(0, 40));
     if (text.size() > 40) shown = shown.substr(0, 37) + "...";
     return std::string(", got ") + KindText(v) + " " + shown;
 }
 
-float SceneReader::ReadFloat(const Json& v, GameObject& go, const std::string& field,
+namespace {
+// A field name given as text, or as a callable that makes it (only when an error needs it).
+template <class FieldName> std::string FieldText(const FieldName& field) {
+    if constexpr (std::is_invocable_v<const FieldName&>)
+        return field();
+    else
+        return std::string(field);
+}
+} // namespace
+
+template <class FieldName>
+float SceneReader::ReadFloat(const Json& v, GameObject& go, const FieldName& field,
                              const char* expected) const {
     if (!FitsFloat(v))
-        Fail(go, field,
+        Fail(go, FieldText(field),
              std::string(expected) + (v.is_number() ? " within the range of a 32-bit float" : "") +
                  Got(v));
     return float(v.number());
 }
 
-Vector3 SceneReader::ReadVector3(const Json& v, GameObject& go, const std::string& field,
+template <class FieldName>
+Vector3 SceneReader::ReadVector3(const Json& v, GameObject& go, const FieldName& field,
                                  const char* expected) const {
     return {ReadFloat(v[0], go, field, expected), ReadFloat(v[1], go, field, expected),
             ReadFloat(v[2], go, field, expected)};
@@ -127,9 +140,15 @@ public:
           prefix_(std::move(prefix)) {}
 
     void Visit(std::string_view name, void* value, const FieldType& type) override {
-        names_.emplace_back(name);
-        const Json* it = fields_.find(name);
+        names_.push_back(name); // Reflect names its fields with literals
+        // Files list fields in declaration order (dumps do), so the next member is tried first.
+        const Json* it = nullptr;
+        if (next_ < fields_.size() && fields_[next_].key() == name)
+            it = &fields_[next_];
+        else
+            it = fields_.find(name);
         if (!it) return;
+        next_ = size_t(it - fields_.begin()) + 1;
         ++found_;
         reader_.ReadValue(*it, value, type, {&go_, &owner_, &typeName_, &prefix_, name});
     }
@@ -142,7 +161,7 @@ public:
             if (std::find(names_.begin(), names_.end(), key) != names_.end()) continue;
             std::string known;
             for (auto& n : names_)
-                known += (known.empty() ? "" : ", ") + n;
+                known += (known.empty() ? "" : ", ") + std::string(n);
             reader_.Fail(go_, typeName_ + "." + prefix_ + key,
                          "unknown field (" + typeName_ +
                              (prefix_.empty() ? "" : "." + prefix_.substr(0, prefix_.size() - 1)) +
@@ -157,13 +176,15 @@ private:
     Component& owner_;
     const std::string& typeName_;
     std::string prefix_;
-    std::vector<std::string> names_;
+    std::vector<std::string_view> names_;
     size_t found_ = 0;
+    size_t next_ = 0;
 };
 
 void SceneReader::ReadValue(const Json& v, void* field, const FieldType& type,
                             const FieldContext& c) {
     auto fail = [&](const std::string& expected) { Fail(*c.object, c.Field(), expected + Got(v)); };
+    const auto cField = [&] { return c.Field(); };
     switch (type.kind) {
     case FieldKind::Bool:
         if (!v.is_boolean()) fail("expects true or false");
@@ -180,7 +201,7 @@ void SceneReader::ReadValue(const Json& v, void* field, const FieldType& type,
     }
     case FieldKind::Float:
         if (!v.is_number()) fail("expects a number");
-        *static_cast<float*>(field) = ReadFloat(v, *c.object, c.Field(), "expects a number");
+        *static_cast<float*>(field) = ReadFloat(v, *c.object, cField, "expects a number");
         break;
     case FieldKind::String:
         if (!v.is_string()) fail("expects a string");
@@ -220,29 +241,29 @@ void SceneReader::ReadValue(const Json& v, void* field, const FieldType& type,
     }
     case FieldKind::Vector2:
         if (!Numbers(v, 2)) fail("expects [x, y]");
-        *static_cast<Vector2*>(field) = {ReadFloat(v[0], *c.object, c.Field(), "expects [x, y]"),
-                                         ReadFloat(v[1], *c.object, c.Field(), "expects [x, y]")};
+        *static_cast<Vector2*>(field) = {ReadFloat(v[0], *c.object, cField, "expects [x, y]"),
+                                         ReadFloat(v[1], *c.object, cField, "expects [x, y]")};
         break;
     case FieldKind::Vector3:
         if (!Numbers(v, 3)) fail("expects [x, y, z]");
-        *static_cast<Vector3*>(field) = ReadVector3(v, *c.object, c.Field(), "expects [x, y, z]");
+        *static_cast<Vector3*>(field) = ReadVector3(v, *c.object, cField, "expects [x, y, z]");
         break;
     case FieldKind::Vector4: {
         if (!Numbers(v, 4)) fail("expects [x, y, z, w]");
         float f[4];
         for (size_t i = 0; i < 4; ++i)
-            f[i] = ReadFloat(v[i], *c.object, c.Field(), "expects [x, y, z, w]");
+            f[i] = ReadFloat(v[i], *c.object, cField, "expects [x, y, z, w]");
         *static_cast<Vector4*>(field) = {f[0], f[1], f[2], f[3]};
         break;
     }
     case FieldKind::Quaternion:
         if (Numbers(v, 3)) {
             *static_cast<Quaternion*>(field) =
-                Euler(ReadVector3(v, *c.object, c.Field(), "expects Euler degrees [x, y, z]"));
+                Euler(ReadVector3(v, *c.object, cField, "expects Euler degrees [x, y, z]"));
         } else if (Numbers(v, 4)) {
             float f[4];
             for (size_t i = 0; i < 4; ++i)
-                f[i] = ReadFloat(v[i], *c.object, c.Field(), "expects a quaternion [x, y, z, w]");
+                f[i] = ReadFloat(v[i], *c.object, cField, "expects a quaternion [x, y, z, w]");
             // Written values are kept bit for bit; only hand-written, clearly non-unit ones
             // are normalised. A zero quaternion is no rotation at all.
             Quaternion q(f[3], f[0], f[1], f[2]);
@@ -263,7 +284,7 @@ void SceneReader::ReadValue(const Json& v, void* field, const FieldType& type,
         if (!Numbers(v, 3) && !Numbers(v, 4)) fail("expects [r, g, b] or [r, g, b, a]");
         float f[4] = {0.f, 0.f, 0.f, 1.f};
         for (size_t i = 0; i < v.size(); ++i)
-            f[i] = ReadFloat(v[i], *c.object, c.Field(), "expects [r, g, b] or [r, g, b, a]");
+            f[i] = ReadFloat(v[i], *c.object, cField, "expects [r, g, b] or [r, g, b, a]");
         *static_cast<Color*>(field) = {f[0], f[1], f[2], f[3]};
         break;
     }
@@ -355,7 +376,8 @@ void SceneReader::Build(const JsonDocument& document) {
     // Everything exists now: references may point anywhere in the file.
     for (const PendingRef& r : refs_) {
         GameObject& from = *r.object;
-        r.type->setRef(r.field, ResolveRef(*r.value, *r.type, from, r.owner + "." + r.path));
+        r.type->setRef(r.field,
+                       ResolveRef(*r.value, *r.type, from, [&] { return r.owner + "." + r.path; }));
     }
     for (const PendingEvent& e : events_)
         BindListeners(e);
@@ -439,12 +461,12 @@ void SceneReader::ReadTransform(GameObject& go, const Json& j) {
     Transform& t = go.transform();
     for (const Json& v : j) {
         const std::string_view key = v.key();
-        const std::string field = "transform." + std::string(key);
+        const auto field = [&] { return "transform." + std::string(key); };
         if (key != "position" && key != "rotation" && key != "scale")
-            Fail(go, field, "unknown key (position, rotation, scale)");
+            Fail(go, field(), "unknown key (position, rotation, scale)");
         const char* expected =
             key == "rotation" ? "expects Euler degrees [x, y, z]" : "expects [x, y, z]";
-        if (!Numbers(v, 3)) Fail(go, field, expected + Got(v));
+        if (!Numbers(v, 3)) Fail(go, field(), expected + Got(v));
         const Vector3 value = ReadVector3(v, go, field, expected);
         if (key == "position")
             t.SetLocalPosition(value);
@@ -459,33 +481,44 @@ void SceneReader::ReadComponents(GameObject& go, const Json& list) {
     if (!list.is_array()) Fail(go, "components", "expects an array" + Got(list));
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& entry = list[i];
-        const std::string where = "components[" + std::to_string(i) + "]";
-        if (!entry.is_object()) Fail(go, where, "expects an object with \"type\"" + Got(entry));
-        for (const Json& v : entry)
-            if (v.key() != "type" && v.key() != "enabled" && v.key() != "fields")
-                Fail(go, where + "." + std::string(v.key()), "unknown key (type, enabled, fields)");
-        const Json* type = entry.find("type");
+        const auto where = [i](const char* key) {
+            return "components[" + std::to_string(i) + "]" + key;
+        };
+        if (!entry.is_object()) Fail(go, where(""), "expects an object with \"type\"" + Got(entry));
+        const Json *type = nullptr, *enabled = nullptr, *fields = nullptr;
+        for (const Json& v : entry) {
+            if (v.key() == "type")
+                type = &v;
+            else if (v.key() == "enabled")
+                enabled = &v;
+            else if (v.key() == "fields")
+                fields = &v;
+            else
+                Fail(go, where(".") + std::string(v.key()), "unknown key (type, enabled, fields)");
+        }
         if (!type || !type->is_string())
-            Fail(go, where + ".type", "expects the component type name");
-        const std::string typeName(type->string());
-        const TypeEntry* t = registry_.Find(typeName);
-        if (!t) Fail(go, where + ".type", "unknown component type '" + typeName + "'");
+            Fail(go, where(".type"), "expects the component type name");
+        const TypeEntry* t = registry_.Find(type->string());
+        if (!t)
+            Fail(go, where(".type"),
+                 "unknown component type '" + std::string(type->string()) + "'");
+        const std::string& typeName = t->name;
         if (!t->factory)
-            Fail(go, where + ".type",
+            Fail(go, where(".type"),
                  typeName == "Transform"
                      ? "every object has its Transform: set it with \"transform\""
                      : "'" + typeName +
                            "' cannot be created (abstract, or no default constructor)");
         Component* c = go.AddComponent(t->factory());
-        if (const Json* enabled = entry.find("enabled")) {
-            if (!c->asBehaviour()) Fail(go, where + ".enabled", typeName + " is not a Behaviour");
+        if (enabled) {
+            if (!c->asBehaviour()) Fail(go, where(".enabled"), typeName + " is not a Behaviour");
             if (!enabled->is_boolean())
-                Fail(go, where + ".enabled", "expects true or false" + Got(*enabled));
+                Fail(go, where(".enabled"), "expects true or false" + Got(*enabled));
             c->asBehaviour()->enabled = enabled->boolean();
         }
-        if (const Json* fields = entry.find("fields")) {
+        if (fields) {
             if (!fields->is_object())
-                Fail(go, where + ".fields", "expects an object" + Got(*fields));
+                Fail(go, where(".fields"), "expects an object" + Got(*fields));
             ReadFields(go, *c, typeName, *fields);
         }
     }
@@ -614,8 +647,8 @@ void SceneReader::FailAmbiguous(std::string_view path, const Named& n, GameObjec
              place(*n.second) + " are both named '" + n.first->name + "'");
 }
 
-GameObject* SceneReader::FindPath(std::string_view path, GameObject& from,
-                                  const std::string& field) {
+template <class FieldName>
+GameObject* SceneReader::FindPath(std::string_view path, GameObject& from, const FieldName& field) {
     const std::string_view full = path;
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
     const Transform* parent = nullptr;
@@ -623,9 +656,10 @@ GameObject* SceneReader::FindPath(std::string_view path, GameObject& from,
         const size_t slash = path.find('/');
         const std::string_view name = path.substr(0, slash);
         auto [it, fresh] = index_.try_emplace(parent);
+        auto& names = it->second;
         if (fresh) {
             auto add = [&](GameObject* go) {
-                Named& n = it->second[go->name];
+                Named& n = names[go->name];
                 if (!n.first)
                     n.first = go;
                 else if (!n.second)
@@ -641,7 +675,7 @@ GameObject* SceneReader::FindPath(std::string_view path, GameObject& from,
         }
         auto hit = it->second.find(name);
         if (hit == it->second.end()) return nullptr;
-        if (hit->second.second) FailAmbiguous(full, hit->second, from, field);
+        if (hit->second.second) FailAmbiguous(full, hit->second, from, FieldText(field));
         GameObject* found = hit->second.first;
         if (slash == std::string_view::npos) return found;
         parent = &found->transform();
@@ -649,8 +683,9 @@ GameObject* SceneReader::FindPath(std::string_view path, GameObject& from,
     }
 }
 
+template <class FieldName>
 GameObject* SceneReader::FindBelow(GameObject& base, std::string_view path, GameObject& from,
-                                   const std::string& field) {
+                                   const FieldName& field) {
     const std::string_view full = path;
     GameObject* at = &base;
     while (true) {
@@ -660,7 +695,7 @@ GameObject* SceneReader::FindBelow(GameObject& base, std::string_view path, Game
         for (Transform* c : at->transform().children()) {
             if (c->gameObject().name != name) continue;
             (n.first ? n.second : n.first) = &c->gameObject();
-            if (n.second) FailAmbiguous(full, n, from, field);
+            if (n.second) FailAmbiguous(full, n, from, FieldText(field));
         }
         if (!n.first) return nullptr;
         if (slash == std::string_view::npos) return n.first;
@@ -669,89 +704,97 @@ GameObject* SceneReader::FindBelow(GameObject& base, std::string_view path, Game
     }
 }
 
+template <class FieldName>
 Object* SceneReader::ResolveRef(const Json& v, const FieldType& type, GameObject& from,
-                                const std::string& field) {
-    const std::string target = registry_.NameOf(*type.type);
+                                const FieldName& fieldName) {
+    // Texts for messages are made only when one is needed.
+    const auto field = [&] { return FieldText(fieldName); };
+    const auto target = [&] { return registry_.NameOf(*type.type); };
     if (type.refKind == RefKind::Asset) {
-        const std::string path(v.string());
+        const std::string_view path = v.string();
         Object* asset = type.loadAsset(path);
-        if (!asset) Fail(from, field, "no asset '" + path + "' of type " + target);
+        if (!asset) Fail(from, field(), "no asset '" + std::string(path) + "' of type " + target());
         return asset;
     }
     GameObject* go = nullptr;
-    std::string where;
+    std::string_view path, prefabPath; // the object is `path` in the file, or below a prefab
     const Json* component = nullptr;
     int64_t index = 0;
     if (v.is_string()) {
-        where = std::string(v.string());
-        go = FindPath(where, from, field);
-        if (!go) Fail(from, field, "no object '" + where + "' in the file");
+        path = v.string();
+        go = FindPath(path, from, field);
+        if (!go) Fail(from, field(), "no object '" + std::string(path) + "' in the file");
     } else {
-        const Json* path = nullptr;
+        const Json* pathValue = nullptr;
         const Json* prefab = nullptr;
         for (const Json& value : v) {
             const std::string_view key = value.key();
             if (key == "path")
-                path = &value;
+                pathValue = &value;
             else if (key == "prefab")
                 prefab = &value;
             else if (key == "component")
                 component = &value;
             else if (key == "index") {
                 if (!value.is_integer() || value.integer() < 0)
-                    Fail(from, field, "\"index\" expects a non-negative integer" + Got(value));
+                    Fail(from, field(), "\"index\" expects a non-negative integer" + Got(value));
                 index = value.integer();
             } else {
-                Fail(from, field,
+                Fail(from, field(),
                      "unknown key '" + std::string(key) +
-                         "' in a reference (path, prefab, "
-                         "component, index)");
+                         "' in a reference (path, prefab, component, index)");
             }
         }
-        if (path && !path->is_string()) Fail(from, field, "\"path\" expects a string" + Got(*path));
+        if (pathValue && !pathValue->is_string())
+            Fail(from, field(), "\"path\" expects a string" + Got(*pathValue));
+        if (pathValue) path = pathValue->string();
         if (prefab) {
-            if (!prefab->is_string()) Fail(from, field, "\"prefab\" expects a path" + Got(*prefab));
-            const std::string prefabPath(prefab->string());
-            Prefab* p = LoadPrefabAsset(prefabPath, from, field);
+            if (!prefab->is_string())
+                Fail(from, field(), "\"prefab\" expects a path" + Got(*prefab));
+            prefabPath = prefab->string();
+            Prefab* p = LoadPrefabAsset(std::string(prefabPath), from, field());
             go = &p->root();
-            where = "prefab '" + prefabPath + "'";
-            if (path) {
-                const std::string below(path->string());
-                go = FindBelow(*go, below, from, field);
-                if (!go) Fail(from, field, "no object '" + below + "' in " + where);
-                where += " object '" + below + "'";
+            if (pathValue) {
+                go = FindBelow(*go, path, from, field);
+                if (!go)
+                    Fail(from, field(),
+                         "no object '" + std::string(path) + "' in prefab '" +
+                             std::string(prefabPath) + "'");
             }
         } else {
-            if (!path) Fail(from, field, "a reference needs \"path\" or \"prefab\"");
-            where = std::string(path->string());
-            go = FindPath(where, from, field);
-            if (!go) Fail(from, field, "no object '" + where + "' in the file");
-            where = "'" + where + "'";
+            if (!pathValue) Fail(from, field(), "a reference needs \"path\" or \"prefab\"");
+            go = FindPath(path, from, field);
+            if (!go) Fail(from, field(), "no object '" + std::string(path) + "' in the file");
         }
     }
-    if (v.is_string()) where = "'" + where + "'";
+    const auto where = [&] {
+        if (prefabPath.empty()) return "'" + std::string(path) + "'";
+        return "prefab '" + std::string(prefabPath) + "'" +
+               (path.empty() && !v.contains("path") ? "" : " object '" + std::string(path) + "'");
+    };
 
     if (component) {
         if (type.refKind == RefKind::GameObject)
-            Fail(from, field, "a GameObject reference takes no \"component\"");
+            Fail(from, field(), "a GameObject reference takes no \"component\"");
         if (!component->is_string())
-            Fail(from, field, "\"component\" expects a type name" + Got(*component));
-        const std::string name(component->string());
+            Fail(from, field(), "\"component\" expects a type name" + Got(*component));
+        const std::string_view name = component->string();
         const TypeEntry* t = registry_.Find(name);
-        if (!t) Fail(from, field, "unknown component type '" + name + "'");
+        if (!t) Fail(from, field(), "unknown component type '" + std::string(name) + "'");
         Component* found = nullptr;
         for (auto& owned : go->components())
             if (t->isInstance(*owned) && index-- == 0) {
                 found = owned.get();
                 break;
             }
-        if (!found) Fail(from, field, where + " has no " + name);
-        if (!type.accepts(found)) Fail(from, field, "a " + name + " is not a " + target);
+        if (!found) Fail(from, field(), where() + " has no " + std::string(name));
+        if (!type.accepts(found))
+            Fail(from, field(), "a " + std::string(name) + " is not a " + target());
         return found;
     }
     if (type.refKind == RefKind::GameObject) return go;
     Component* c = type.findOn(*go);
-    if (!c) Fail(from, field, where + " has no " + target);
+    if (!c) Fail(from, field(), where() + " has no " + target());
     return c;
 }
 

@@ -111,6 +111,10 @@ void BM_LoadScene5000(benchmark::State& state) {
     }
     state.counters["objects"] = kRoots * kPerRoot;
     state.counters["bytes"] = double(text.size());
+    // Seconds per object loaded (the target is 3 us or less on one core).
+    state.counters["per_object"] = benchmark::Counter(
+        double(kRoots * kPerRoot),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoadScene5000)->Unit(benchmark::kMillisecond);
 
