@@ -487,9 +487,45 @@ BotTask<std::string> Bot::PlaySkyDive() {
 }
 
 BotTask<std::string> Bot::PlayMission() {
-    // Popups (the greeting first), checkpoint after checkpoint, to the results page.
+    // The intro, then popups (the greeting first), checkpoint after checkpoint, to the results
+    // page.
+    const std::string stopped = co_await PassIntro();
+    if (!stopped.empty()) co_return stopped;
     std::string outcome = co_await FollowCheckpoints();
     co_return outcome;
+}
+
+BotTask<std::string> Bot::PassIntro() {
+    // The intro covers the screen until the gameplay, the player with it, wakes: the video
+    // (skipped when the game offers it), the double-health offer (taken; declined when no
+    // video plays), then the map.
+    const double until = Now() + 60.0;
+    while (!Eyes::HasPlayer()) {
+        if (Eyes::FindButton("SKIP")) {
+            hands_.Note("bot: skipping the intro video");
+            co_await TapButton("SKIP");
+        } else if (Eyes::FindButton("WATCH VIDEO")) {
+            hands_.Note("bot: taking the double-health offer");
+            co_await TapButton("WATCH VIDEO");
+            // A rewarded video runs a few seconds; the map follows when it paid out.
+            const double videoUntil = Now() + 8.0;
+            while (!Eyes::FindButton("START MISSION") && Now() < videoUntil)
+                co_await NextFrame{};
+            if (!Eyes::FindButton("START MISSION")) {
+                hands_.Note("bot: no video played, declining the offer");
+                co_await TapButton("NO THANKS");
+            }
+        } else if (Eyes::FindButton("START MISSION")) {
+            hands_.Note("bot: closing the map, the mission starts");
+            co_await TapButton("START MISSION");
+        } else if (Now() >= until) {
+            co_return "stopped: the mission intro did not end within 60 s (buttons: " +
+                Eyes::DescribeButtons() + ")";
+        } else {
+            co_await NextFrame{};
+        }
+    }
+    co_return "";
 }
 
 BotTask<std::string> Bot::FollowCheckpoints() {

@@ -45,6 +45,8 @@ private:
     BotTask<std::string> PlayMainMenu();
     BotTask<std::string> PlaySkyDive();
     BotTask<std::string> PlayMission();
+    // The mission intro up to the gameplay: "" once the player is there, else why not.
+    BotTask<std::string> PassIntro();
     BotTask<std::string> FollowCheckpoints();
     // Turns the view by at most one frame's worth towards a yaw/pitch; true when within `slack`.
     bool TurnTowards(float yaw, float pitch, float slack);

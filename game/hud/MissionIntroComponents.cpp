@@ -1,6 +1,7 @@
 #include "game/hud/MissionIntroComponents.h"
 
 #include "engine/reflect/Registry.h"
+#include "game/hud/GamePlayObjects.h"
 #include "game/hud/GameStartScene.h"
 
 void RegisterMissionIntroComponents(engine::Registry& registry) {
@@ -10,4 +11,5 @@ void RegisterMissionIntroComponents(engine::Registry& registry) {
         .Method("close2x", &GameStartScene::close2x)
         .Method("showMap", &GameStartScene::showMap)
         .Method("closeMap", &GameStartScene::closeMap);
+    registry.Add<GamePlayObjects>("GamePlayObjects");
 }

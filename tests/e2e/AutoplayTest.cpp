@@ -125,18 +125,25 @@ TEST(Autoplay, PlaysTheTrainingRunOfTheMissionScene) {
     ASSERT_NE(run.status, 2) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
     const int loaded = Find(lines, "] scene Mission loaded (index 3)");
-    const int welcome = Find(lines, kWelcome, loaded);
+    const int started = Find(lines, "bot: closing the map, the mission starts", loaded);
+    const int welcome = Find(lines, kWelcome, started);
     const int confirmed = Find(lines, "bot: read \"Welcome\", tapping Confirm", welcome);
     const int hint =
         Find(lines, "\"Go to the checkpoint by following it on the map above", confirmed);
     EXPECT_GE(loaded, 0) << run.out;
-    EXPECT_GT(welcome, loaded) << run.out;
+    EXPECT_GT(started, loaded) << "the intro comes first\n" << run.out;
+    EXPECT_GT(welcome, started) << run.out;
     EXPECT_GT(confirmed, welcome) << run.out;
     EXPECT_GT(hint, confirmed) << "the tap on Confirm did not reach the game\n" << run.out;
     EXPECT_EQ(Find(lines, "game error"), -1) << run.out;
-    // The greeting comes 2 s into the training run (fixed frames: the same every time).
+    // The intro's video plays its 8 s, the offer finds no ads (no boot scene), then the greeting
+    // comes 2 s into the training run (fixed frames: the same every time).
+    ASSERT_GE(started, 0);
     ASSERT_GE(welcome, 0);
-    EXPECT_EQ(lines[size_t(welcome)].substr(0, 10), "[    2.03]") << lines[size_t(welcome)];
+    const double startedAt = std::stod(lines[size_t(started)].substr(1, 8));
+    const double welcomedAt = std::stod(lines[size_t(welcome)].substr(1, 8));
+    EXPECT_GT(startedAt, 8.0) << lines[size_t(started)];
+    EXPECT_NEAR(welcomedAt - startedAt, 2.02, 0.02) << lines[size_t(welcome)];
 }
 
 // The sky-dive level from the helicopter: the jump, the canopy, the steering onto the landing

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/reflect/Registry.h"
 #include "game/GameComponents.h"
+#include "game/hud/GameStartScene.h"
 
 namespace gamecontent {
 
@@ -35,6 +37,17 @@ inline bool UseGameContent() {
     engine::Resources::SetContentRoot(content);
     RegisterGameAssetLoaders();
     RegisterGameScenes();
+    return true;
+}
+
+// Takes the mission scene's intro the shortest way (video skipped, offer declined, map closed),
+// so that its gameplay comes alive in this frame; false when the scene has no intro.
+inline bool PassMissionIntro() {
+    GameStartScene* intro = engine::FindObjectOfType<GameStartScene>();
+    if (!intro) return false;
+    intro->SkipVideo();
+    intro->close2x();
+    intro->closeMap();
     return true;
 }
 

@@ -80,7 +80,9 @@ protected:
         ASSERT_EQ(engine::SceneManager::GetActiveScene(),
                   (engine::SceneInfo{"Mission", kMissionIndex}))
             << "errors:" << Joined(engine.log().Errors());
-        engine.Step(); // the scene's first frame: Start of every behaviour
+        engine.Step(); // the scene's first frame: the intro plays
+        ASSERT_TRUE(gamecontent::PassMissionIntro());
+        engine.Step(); // the gameplay's first frame: Start of its behaviours
     }
 
     void ExpectNoErrors() {

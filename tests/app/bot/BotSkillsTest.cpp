@@ -16,6 +16,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "kits/menu/PopupDialog.h"
 #include "kits/shooter/Player.h"
+#include "tests/game/GameContent.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ protected:
         engine_.Step();
         ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "Mission")
             << content_->TakeLoadError();
+        engine_.Step();
+        ASSERT_TRUE(gamecontent::PassMissionIntro()); // the skills start with the gameplay
     }
     void TearDown() override { BotScheduler::Current() = nullptr; }
 
