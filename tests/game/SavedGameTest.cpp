@@ -75,6 +75,8 @@ struct GameRun {
         engine.Step();
         engine.Step();
         ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "Mission");
+        ASSERT_TRUE(gamecontent::PassMissionIntro());
+        engine.Step();
     }
 
     void Watch() {
@@ -418,6 +420,8 @@ TEST_F(SavedGame, AQuickLoadPlacesThePlayerATenthOfASecondAfterThePanelStarts) {
     PlayerPrefs::SetInt("PracticeComplete", 1);
     engine::SceneManager::LoadScene(kMissionIndex);
     run.engine.Step();
+    run.engine.Step();
+    ASSERT_TRUE(gamecontent::PassMissionIntro());
     run.engine.Step(); // the panel's first frame
     const auto at = [&] { return run.At("Player").transform().position(); };
     run.engine.RunFor(0.05);
