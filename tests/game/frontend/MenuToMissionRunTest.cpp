@@ -97,6 +97,8 @@ TEST(MenuToMissionRun, FromAFreshStoreThroughTheMenuAndTheLoadingSceneIntoTheTra
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 3);
     EXPECT_FALSE(PlayerPrefs::HasKey("sceneToLoad"));
     engine.RunFor(0.5);
+    ASSERT_TRUE(gamecontent::PassMissionIntro()); // then the gameplay comes alive
+    engine.RunFor(0.5);
 
     // A fresh store: the training run, the chosen gun's skin kept, its material as chosen.
     ASSERT_NE(myGameManager::Instance.get(), nullptr);
