@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "engine/anim/AnimationEvent.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
@@ -65,10 +66,24 @@ public:
     void Reflect(Visitor&) override {}
 };
 
+// Counts, as each state is entered, the clicks heard so far: a transition that clicks after its
+// state leaves the count of the click before.
+class StateEntryProbe : public Behaviour, public AnimationEventReceiver {
+public:
+    std::vector<int> clicksAtEntry;
+    bool OnAnimationEvent(const AnimationEvent& e) override {
+        if (e.functionName != "Entered") return false;
+        clicksAtEntry.push_back(AudioWorld::Current().nullBackend()->PlayCount("Tap"));
+        return true;
+    }
+    void Reflect(Visitor&) override {}
+};
+
 struct Navigation {
     Engine engine;
     std::unique_ptr<AnimatorController> controller = std::make_unique<AnimatorController>();
     MenuPanelNavigator* navigator = nullptr;
+    StateEntryProbe* probe = nullptr;
 
     Navigation() {
         menukit::RegisterMenuComponents(Registry::Global());
@@ -87,7 +102,7 @@ struct Navigation {
         Destroy(original);
         controller->AddState("Idle", 1.f);
         for (const Field& f : kFields)
-            controller->AddState(f.name, 0.2f);
+            controller->AddState(f.name, 0.2f).FireEvent(0.f, AnimationEvent{"Entered", {}, 0, 0});
     }
     // The navigator on the menu object, with its animator and an event system.
     MenuPanelNavigator* Build() {
@@ -95,6 +110,7 @@ struct Navigation {
         GameObject* menu = GameObject::Create("Menu", false);
         auto* animator = menu->AddComponent<Animator>();
         animator->runtimeAnimatorController = controller.get();
+        probe = menu->AddComponent<StateEntryProbe>();
         navigator = menu->AddComponent<MenuPanelNavigator>();
         navigator->MenuButtonsAnimator = animator;
         navigator->quickSaveSlotID = 4;
@@ -148,6 +164,8 @@ TEST(MenuPanelNavigator, EachTransitionPlaysItsStateThenClicks) {
         (navigator->*go)();
         EXPECT_EQ(n.State(), state);
         EXPECT_EQ(n.Taps(), before + 1);
+        ASSERT_FALSE(n.probe->clicksAtEntry.empty());
+        EXPECT_EQ(n.probe->clicksAtEntry.back(), before) << "the state first, then the click";
     }
 }
 
