@@ -6,10 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Canvas.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "kits/menu/ConfigStore.h"
 #include "sdks/ads/AdNetwork.h"
 #include "sdks/analytics/Analytics.h"
+#include "game/frontend/DynamicMissionScreen.h"
 #include "game/services/AdsManager.h"
 #include "tests/game/GameContent.h"
 
@@ -19,9 +20,7 @@ using engine::SceneManager;
 TEST(BootScene, StartsTheServicesKeepsThemAndOpensTheMainMenuSixSecondsLater) {
     engine::Engine engine;
     ASSERT_TRUE(gamecontent::UseGameContent());
-    // A menu with a canvas, so that the loading overlay has somewhere to go.
-    SceneManager::RegisterBuilder(
-        "MainMenu", [] { GameObject::Create("MenuCanvas")->AddComponent<engine::Canvas>(); });
+    engine::PlayerPrefs::SetInt("rate", 1); // no rate-us prompt over the menu
 
     SceneManager::LoadScene(0);
     engine.Step();
@@ -42,14 +41,16 @@ TEST(BootScene, StartsTheServicesKeepsThemAndOpensTheMainMenuSixSecondsLater) {
     ASSERT_TRUE(
         engine.RunUntil([] { return SceneManager::GetActiveScene().buildIndex == 1; }, 10.0));
     EXPECT_NEAR(engine::Time::time() - created, 6.0, 0.05);
+    for (DynamicMissionScreen* feed : engine::FindObjectsOfType<DynamicMissionScreen>(true))
+        feed->link = "http://127.0.0.1:1/more-missions.json"; // no network in tests
+    engine.Step();
     EXPECT_TRUE(adnet::AdNetwork::Instance().banner().visible) << "the top banner is up";
     EXPECT_EQ(AdsManager::Instance, facade) << "the facade lives on in the menu";
     EXPECT_EQ(menukit::ConfigStore::Instance, store);
 
     facade->ShowAdLoader();
     ASSERT_NE(facade->LoaderObj, nullptr);
-    EXPECT_EQ(facade->LoaderObj->transform().parent(),
-              &GameObject::Find("MenuCanvas")->transform());
+    EXPECT_EQ(facade->LoaderObj->transform().parent(), &GameObject::Find("Canvas")->transform());
     EXPECT_TRUE(facade->LoaderObj->activeInHierarchy());
 
     // The boot scene again (a restart through index 0): its copies go, the first ones stay.
