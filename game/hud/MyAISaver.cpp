@@ -7,6 +7,7 @@
 #include "engine/reflect/Visitor.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "kits/shooter/NpcDamage.h"
+#include "game/kit/GameNpcDamage.h"
 #include "game/mission/myGameManager.h"
 
 using engine::PlayerPrefs;
@@ -48,6 +49,7 @@ void MyAISaver::ApplyData(const MyAIData& data) {
     }
     restoredDead_ = true;
     restoredPosition_ = data.position;
+    if (auto* npc = GetComponent<GameNpcDamage>()) npc->RestoredDead();
     engine::Destroy(&gameObject());
 }
 

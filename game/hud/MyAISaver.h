@@ -10,7 +10,8 @@
 //   the corpse still lies there already counts the kill. A saver without key records nothing.
 // - A loaded dead NPC (ApplyData) leaves a copy of its damage component's dead-replacement
 //   template at the stored position, turned as the NPC starts, and its object is destroyed; the
-//   record keeps the stored corpse position, so saving again keeps the corpse where it lay.
+//   record keeps the stored corpse position, so saving again keeps the corpse where it lay. The
+//   checkpoint chain counts the NPC for its stage (GameNpcDamage::RestoredDead).
 //
 // Keys of slot N ("saveSlot"), K = aiKey: K + "_dead" + N (1 dead), K + "_position.x" + N, ".y",
 // ".z" (the corpse, dead only). Written by myGameManager::SaveMyAIDataToPrefs.

@@ -84,3 +84,8 @@ void GameNpcDamage::CaptainRescue() {
             ->Play("Idle");
     if (CheckPointController* chain = Chain(kHook)) chain->showNext(kCaptainCheckpoint, true);
 }
+
+void GameNpcDamage::RestoredDead() {
+    if (CheckPointController* chain = CheckPointController::instance.get())
+        chain->NpcRestoredDead(enemyType, hitBySniperEnemy);
+}

@@ -31,6 +31,10 @@ public:
 
     void CompanionOn();   // the partner is free
     void CaptainRescue(); // the captain is free
+    // The NPC came back dead from a loaded slot (its saver removes it; no death hook runs): the
+    // checkpoint chain counts it for the stage it belongs to (CheckPointController::
+    // NpcRestoredDead). Nothing when the scene has no chain.
+    void RestoredDead();
 
 protected:
     void OnAppear() override;

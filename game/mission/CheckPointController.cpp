@@ -2,6 +2,8 @@
 
 #include <string>
 #include <typeinfo>
+#include <utility>
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -64,9 +66,118 @@ void CheckPointController::Start() {
     Checked(Checked(main.get()).distance_txt.get()).gameObject().SetActive(false);
 
     // The distance display stays off until the first showNext.
-    const int32_t first = engine::PlayerPrefs::GetInt("PracticeComplete", 0) != 0 ? 3 : 0;
-    currCheckpoint = &CheckPointAt(first).transform();
-    ShowCheckPt(first);
+    const bool mainMission = engine::PlayerPrefs::GetInt("PracticeComplete", 0) != 0;
+    const int32_t first = mainMission ? 3 : 0;
+    started_ = true;
+    if (mainMission && resumeAt_ > first) {
+        Resume(resumeAt_, resumeConfirmed_);
+    } else {
+        currCheckpoint = &CheckPointAt(first).transform();
+        ShowCheckPt(first);
+        if (mainMission && resumeAt_ == first && resumeConfirmed_) CheckPointAt(first).Confirm();
+    }
+    for (const RestoredDeath& death : std::exchange(restoredDeaths_, {}))
+        CountRestoredDeath(death);
+}
+
+void CheckPointController::OnEnable() {
+    shooter::SaveState::Instance().Register(*this);
+}
+
+void CheckPointController::OnDisable() {
+    if (shooter::SaveState* service = shooter::SaveState::Find()) service->Unregister(*this);
+}
+
+// ---- Saved games ----
+
+int32_t CheckPointController::CurrentNumber() const {
+    for (size_t k = 0; k < checkPtArr.size(); ++k)
+        if (const CheckPoint* checkpoint = checkPtArr[k].get();
+            checkpoint && &checkpoint->transform() == currCheckpoint.get())
+            return int32_t(k);
+    return -1;
+}
+
+void CheckPointController::Capture(shooter::SaveStateRecord& record) {
+    const int32_t shown = CurrentNumber();
+    bool confirmed = false;
+    if (shown >= 0)
+        if (auto* volume = CheckPointAt(shown).GetComponent<engine::BoxCollider>())
+            confirmed = !volume->enabled; // its closing switched the volume off
+    record.SetInt("checkpoint", shown);
+    record.SetBool("confirmed", confirmed);
+}
+
+void CheckPointController::Restore(const shooter::SaveStateRecord& record) {
+    resumeAt_ = record.GetInt("checkpoint", -1);
+    resumeConfirmed_ = record.GetBool("confirmed", false);
+    // Handed over after the start (a slot loaded in this very scene): resume now.
+    if (started_ && engine::PlayerPrefs::GetInt("PracticeComplete", 0) != 0 && resumeAt_ >= 3)
+        Resume(resumeAt_, resumeConfirmed_);
+}
+
+void CheckPointController::Resume(int32_t number, bool confirmed) {
+    CheckPoint& resumed = CheckPointAt(number); // a number outside the chain changes nothing
+    for (int32_t stage = 3; stage < number; ++stage)
+        RestoreStageLeft(stage);
+    currCheckpoint = &resumed.transform();
+    ShowDistance(currCheckpoint.get());
+    ShowCheckPt(number);
+    if (confirmed) resumed.Confirm();
+}
+
+// What a stage that was played through before the save leaves in the world.
+void CheckPointController::RestoreStageLeft(int32_t stage) {
+    switch (stage) {
+    case 4:
+    case 6:
+        if (engine::GameObject* assets = partnerAssets.get()) assets->SetActive(true);
+        break;
+    case 5:
+        // The sniper enemies come back as corpses through their savers; the wall is open.
+        if (engine::GameObject* enemies = CheckPointAt(5).sniperEnemies.get())
+            enemies->SetActive(true);
+        if (engine::GameObject* wall = blockSniperWall.get())
+            if (auto* collider = wall->GetComponent<engine::BoxCollider>())
+                collider->enabled = false;
+        break;
+    case 7:
+        if (myGameManager* manager = myGameManager::Instance.get()) {
+            if (engine::GameObject* companion = manager->companion.get())
+                companion->SetActive(true);
+            if (engine::GameObject* hostage = manager->hostage.get()) hostage->SetActive(false);
+        }
+        break;
+    case 11:
+        if (engine::GameObject* stageObjects = captainHostage.get()) stageObjects->SetActive(true);
+        if (myGameManager* manager = myGameManager::Instance.get())
+            if (engine::GameObject* captain = manager->captain.get())
+                if (auto* animator = captain->GetComponent<engine::Animator>())
+                    animator->Play("Idle");
+        break;
+    default:
+        break;
+    }
+}
+
+void CheckPointController::NpcRestoredDead(EnemyType type, bool sniperStage) {
+    if (!started_) {
+        restoredDeaths_.push_back({type, sniperStage});
+        return;
+    }
+    CountRestoredDeath({type, sniperStage});
+}
+
+void CheckPointController::CountRestoredDeath(const RestoredDeath& death) {
+    const int32_t shown = CurrentNumber();
+    if (death.sniperStage && shown == 5) SniperEnKilled();
+    if (death.type == EnemyType::Villain && shown == 7) {
+        RestoreStageLeft(7);
+        showNext(8, true);
+    } else if (death.type == EnemyType::CaptainVillain && shown == 11) {
+        RestoreStageLeft(11);
+        showNext(12, true);
+    }
 }
 
 void CheckPointController::Update() {

@@ -19,12 +19,24 @@
 // Checkpoint numbers index `checkPtArr` with checked access: a number outside it throws
 // std::out_of_range (logged by the engine's fault isolation; the chain stays as it was).
 //
+// Saved games: the chain is saved with the game through the save-state service (record
+// "checkpoints": the shown checkpoint and whether it was confirmed). A main mission entered from
+// a slot that holds that record resumes there instead of at checkpoint 3: the lasting effects of
+// the stages before it are restored (partner stage and sniper enemies on, the balcony wall open,
+// partner free, captain stage on and captain free), the checkpoint is shown and, when it had been
+// confirmed, confirmed again without its popup. NPCs that a loaded slot brings back dead count
+// for the stage the chain is in (NpcRestoredDead), so stages that end with kills can end. A slot
+// without the record starts at checkpoint 3.
+//
 // Sections: the instance · scene settings and state · moving the chain · the distance display ·
 // stage counters · the kit camera's far clip plane.
 #include <cstdint>
+#include <string>
 #include <vector>
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "kits/shooter/SaveState.h"
+#include "game/mission/EnemyType.h"
 
 namespace engine {
 class GameObject;
@@ -34,7 +46,7 @@ class Transform;
 class CheckPoint;
 class UIController;
 
-class CheckPointController : public engine::Behaviour {
+class CheckPointController : public engine::Behaviour, public shooter::Saver {
 public:
     static constexpr float kFarPlaneDuringHeli = 100.f; // while the helicopter is hunted
     static constexpr float kFarPlaneNormal = 60.f;      // 4 s after it exploded
@@ -84,6 +96,18 @@ public:
     void SniperEnKilled();   // one sniper-stage kill
     void PracticeEnKilled(); // one training kill
 
+    // ---- Saved games ----
+    // The number of the shown checkpoint (-1 when none is).
+    int32_t CurrentNumber() const;
+    // An NPC of a loaded slot came back dead (no death hook ran): a sniper-stage enemy counts as
+    // a sniper kill while checkpoint 5 is shown, the Villain frees the partner while 7 is shown
+    // and the CaptainVillain the captain while 11 is shown (at once, without fade). Calls made
+    // before the chain started wait for its start.
+    void NpcRestoredDead(EnemyType type, bool sniperStage);
+    std::string SaverKey() const override { return "checkpoints"; }
+    void Capture(shooter::SaveStateRecord& record) override;
+    void Restore(const shooter::SaveStateRecord& record) override;
+
     // ---- The kit camera's far clip plane ----
     // Schedules `reduce` 4 s from now (the escaping helicopter has exploded).
     void ReduceFar();
@@ -95,9 +119,23 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
+    struct RestoredDeath {
+        EnemyType type;
+        bool sniperStage;
+    };
     CheckPoint& CheckPointAt(int32_t number) const;
+    void Resume(int32_t number, bool confirmed);
+    void RestoreStageLeft(int32_t stage);
+    void CountRestoredDeath(const RestoredDeath& death);
+
+    bool started_ = false;
+    int32_t resumeAt_ = -1; // from a loaded slot's record
+    bool resumeConfirmed_ = false;
+    std::vector<RestoredDeath> restoredDeaths_; // reported before the start
 };

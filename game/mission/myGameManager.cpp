@@ -105,6 +105,7 @@ void myGameManager::Awake() {
 void myGameManager::Start() {
     CreateObjectiveScreen();
     InitObjectivesStatus();
+    RestoreSavedObjectives();
 
     if (PlayerPrefs::GetInt("PracticeComplete", 0) != 0) {
         ShowPopup("Welcome", "Welcome",
@@ -220,6 +221,17 @@ void myGameManager::InitObjectivesStatus() {
         engine::Text& label = RowLabel(*ref_Objectives[k], 2);
         label.text = GetStatus(stored, label, int32_t(entry));
     }
+}
+
+// A game entered from a slot counts the objectives completed before the save as complete (no
+// banner, no event), so that they stay complete in the next save of any slot.
+void myGameManager::RestoreSavedObjectives() {
+    if (PlayerPrefs::GetInt("playloadedGame", 0) != 1) return;
+    const std::string slot = std::to_string(PlayerPrefs::GetInt("saveSlot", 0));
+    for (GameObjective& objective : objectives)
+        if (PlayerPrefs::GetInt("game_objective_" + std::to_string(objective.index) + "_" + slot,
+                                0) == 1)
+            objective.status = true;
 }
 
 std::string myGameManager::GetStatus(int32_t status, engine::Text& textComp, int32_t i) {

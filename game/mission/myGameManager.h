@@ -105,6 +105,9 @@ public:
     void OnObjective();           // does nothing
     void CreateObjectiveScreen(); // builds the rows (first frame)
     void InitObjectivesStatus();  // fills in every row's status label from the saved slot
+    // Entered from a slot ("playloadedGame" 1): the objectives stored complete in slot
+    // "saveSlot" are complete again, without banner or event (first frame).
+    void RestoreSavedObjectives();
     // Status word and label colour of one row: "COMPLETED." in blue when `status` is 1 or the
     // entry at position `i` is complete, else "INCOMPLETE." in red.
     std::string GetStatus(int32_t status, engine::Text& textComp, int32_t i);

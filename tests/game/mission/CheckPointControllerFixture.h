@@ -89,6 +89,7 @@ struct ChainOptions {
     bool withPopup = true;          // the scene has a popup dialog
     bool withAds = true;            // the ads and analytics facade exists
     int objectives = 10;            // entries of the manager's objective list
+    std::string prefsPath;          // the preference store's file; empty: in memory
 };
 
 // Every component type the scene's pieces copy or read from files.
@@ -153,11 +154,17 @@ struct ChainScene {
     GameObject* escapeHeliStatic = nullptr;
     GameObject* escapeHeliAnim = nullptr;
 
-    explicit ChainScene(ChainOptions o = {}) : options(std::move(o)) {
+    explicit ChainScene(ChainOptions o = {}) : engine(EngineOptionsFor(o)), options(std::move(o)) {
         RegisterAll();
         engine::SceneManager::SetBuildList({"Boot", "MainMenu", "LoadingScreen", "Mission"});
         engine::SceneManager::RegisterBuilder("Mission",
                                               [] { GameObject::Create("NextMissionScene"); });
+    }
+
+    static engine::EngineOptions EngineOptionsFor(const ChainOptions& o) {
+        engine::EngineOptions e;
+        e.prefsPath = o.prefsPath;
+        return e;
     }
 
     // Creates the scene; the chain wakes last. Nothing has started yet.

@@ -302,7 +302,11 @@ TEST(myGameManager, ObjectiveListSkipsIndices20To22AndShowsTheSavedSlotsFlags) {
     EXPECT_EQ(s.RowLabel(1, 2).text, "INCOMPLETE.");
     EXPECT_EQ(s.RowLabel(1, 2).color, engine::Color(1.f, 0.f, 0.f, 1.f));
     EXPECT_EQ(s.RowLabel(2, 2).text, "INCOMPLETE.");
-    EXPECT_FALSE(s.manager->objectives[3].status) << "the stored flag only colours the row";
+    // Stored complete: complete again (a later save must not store it as 0), without banner.
+    EXPECT_TRUE(s.manager->objectives[3].status);
+    EXPECT_FALSE(s.manager->objectives[4].status) << "another slot's flag";
+    EXPECT_FALSE(s.manager->objectives[5].status) << "only 1 means completed";
+    EXPECT_FALSE(s.banner->gameObject().activeSelf());
 
     // Rows sit under the panel with the template's local placement.
     engine::Transform& row = s.manager->ref_Objectives[0]->transform();
