@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/net/WebRequests.h"
 #include "sdks/analytics/Analytics.h"
 
 namespace fieldops {
@@ -93,6 +94,9 @@ AutoplayOutcome RunAutoplay(const Options& options, const std::string& exePath) 
         engine::Engine engine(engineOptions);
         content.InstallInto();
         analytics::Analytics::Instance().SetEventFile(data->analyticsPath());
+        // Offline: the run depends on the seed and the inputs only, never on a server's answer
+        // or its timing (the more-missions feed says it could not load, as without a network).
+        engine::WebRequests::settings().offline = true;
 
         Observer observer(engine, transcript);
         transcript.Line(0.0, "fieldops autoplay, seed " + std::to_string(header.seed) +

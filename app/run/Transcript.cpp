@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fieldops {
@@ -74,7 +75,10 @@ void Transcript::Summary(const std::string& result, double gameTime, int64_t fra
                   gameTime, static_cast<long long>(frames));
     Line(gameTime, buf);
     const double fps = wallSeconds > 0.0 ? double(frames) / wallSeconds : 0.0;
-    std::snprintf(buf, sizeof buf, "wall time %.2f s  %.0f frames per second", wallSeconds, fps);
+    struct rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage); // ru_maxrss: kilobytes on Linux
+    std::snprintf(buf, sizeof buf, "wall time %.2f s  %.0f frames per second  peak memory %.1f MB",
+                  wallSeconds, fps, double(usage.ru_maxrss) / 1024.0);
     Emit(buf);
     ClearProgress();
 }

@@ -6,9 +6,10 @@
 //   [  14.50] popup "Welcome": "Hello Zavedo, ..." [Confirm] [ ok]
 //   ...
 //   [ 612.40] result: Game Finished  game time 612.40 s  frames 36744
-//   wall time 2.31 s  15906 frames per second
+//   wall time 2.31 s  15906 frames per second  peak memory 41.2 MB
 //
-// Everything but the last line follows from the seed and the inputs alone, so a replayed run
+// Everything but the last line (wall time, frame rate, the process's peak resident memory)
+// follows from the seed and the inputs alone, so a replayed run
 // writes the same transcript up to that line. Lines go to standard output (unless quiet) and to
 // a file when one is given. While standard output is a terminal, a progress line (scene,
 // checkpoint, game time) stands below the transcript and is rewritten in place.

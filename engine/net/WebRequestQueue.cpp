@@ -387,13 +387,14 @@ std::shared_ptr<WebRequest> WebRequestQueue::Send(std::shared_ptr<WebRequest> re
     State& s = *state_;
 
     const UrlPolicy::Verdict verdict = UrlPolicy::Check(request->url());
-    if (verdict != UrlPolicy::Verdict::Ok) {
+    if (verdict != UrlPolicy::Verdict::Ok || settings.offline) {
         Finished failed;
         failed.request = request;
         failed.result = WebRequest::Result::ConnectionError;
         failed.error = verdict == UrlPolicy::Verdict::UnsupportedScheme
                            ? "Unsupported protocol: only http and https addresses are allowed"
-                           : "Malformed URL";
+                       : verdict == UrlPolicy::Verdict::Malformed ? "Malformed URL"
+                                                                  : "Offline";
         std::lock_guard lock(s.mutex);
         s.finished.push_back(std::move(failed));
     } else {

@@ -21,6 +21,10 @@ struct WebRequestSettings {
     std::size_t maxImagePixels = ImageDecoder::kDefaultMaxPixels; // textures: width * height
     long maxRedirects = 10; // redirects are followed to http/https addresses only
     std::string userAgent = "fieldops/1.0";
+    // No network at all: every request fails at the next Pump() with a connection error,
+    // "Offline", as on a device without a connection. Runs that must come out the same every
+    // time (autoplay, its recordings) switch it on, so no answer's arrival depends on a server.
+    bool offline = false;
 };
 
 // Runs web requests on one worker thread and hands them back on the main thread.

@@ -45,8 +45,9 @@ const char kWelcome[] =
 } // namespace
 
 // From the boot scene, as far as the game has it: the boot scene hands over to the main menu
-// after 6 s, the bot declines a popup the menu opens by itself, starts a new game and picks the
-// first level. Two seeds: the menu's chance popup comes with one and not the other.
+// after 6 s, the bot declines a popup the menu opens by itself, starts a new game, picks the
+// first level, a gun, buys a booster pack with a video and goes through the loading scene into
+// the mission. Two seeds: the menu's chance popup comes with one and not the other.
 TEST(Autoplay, PlaysFromTheBootSceneThroughTheMainMenu) {
     struct Case {
         const char* seed;
@@ -89,6 +90,12 @@ TEST(Autoplay, PlaysFromTheBootSceneThroughTheMainMenu) {
         EXPECT_GT(video, gun) << run.out;
         EXPECT_GT(unlocked, video) << run.out;
         EXPECT_GT(off, unlocked) << run.out;
+        // Through the loading scene into the mission's training run and its greeting.
+        const int loading = Find(lines, "] scene LoadingScreen loaded (index 2)", off);
+        const int mission = Find(lines, "] scene Mission loaded (index 3)", loading);
+        EXPECT_GT(loading, off) << run.out;
+        EXPECT_GT(mission, loading) << run.out;
+        EXPECT_GT(Find(lines, kWelcome, mission), mission) << run.out;
         // No error but the one a scene of the build list without its file gives when the menu
         // asks for it (the content says which are missing).
         const int missing = Find(lines, "] content: no scene file for ");
@@ -109,7 +116,8 @@ TEST(Autoplay, PlaysFromTheBootSceneThroughTheMainMenu) {
             std::regex(R"(\[ *[0-9.]+\] result: .+  game time [0-9.]+ s  frames [0-9]+)")))
             << lines[lines.size() - 2];
         EXPECT_TRUE(std::regex_match(
-            lines.back(), std::regex(R"(wall time [0-9.]+ s  [0-9]+ frames per second)")))
+            lines.back(),
+            std::regex(R"(wall time [0-9.]+ s  [0-9]+ frames per second  peak memory [0-9.]+ MB)")))
             << lines.back();
         // Until the game has all its scenes the run cannot reach the results page.
         EXPECT_EQ(run.status, 1);

@@ -352,6 +352,28 @@ TEST_F(WebRequestQueueTest, AddressesOtherThanHttpFailAtOnceWithoutNetwork) {
     }
 }
 
+TEST_F(WebRequestQueueTest, OfflineEveryRequestFailsAtTheNextPumpWithoutReachingTheServer) {
+    WebRequestQueue queue;
+    queue.settings.offline = true;
+    auto text = queue.Get(Url("/text"));
+    auto texture = queue.GetTexture(Url("/thumb.png"));
+    auto file = queue.Get("file:///etc/passwd");
+    EXPECT_EQ(queue.Pump(), 3u);
+    for (const auto& request : {text, texture}) {
+        EXPECT_TRUE(request->isDone());
+        EXPECT_EQ(request->result(), Result::ConnectionError) << request->url();
+        EXPECT_EQ(request->error(), "Offline");
+        EXPECT_EQ(request->responseCode(), 0) << "the server was reached";
+        EXPECT_TRUE(request->text().empty());
+    }
+    EXPECT_EQ(file->error(), "Unsupported protocol: only http and https addresses are allowed");
+    // Back online, the same address is fetched.
+    queue.settings.offline = false;
+    auto again = queue.Get(Url("/text"));
+    ASSERT_TRUE(PumpUntilDone(queue, *again));
+    EXPECT_EQ(again->text(), "mission feed");
+}
+
 TEST_F(WebRequestQueueTest, RedirectsAreFollowedToHttpOnly) {
     WebRequestQueue queue;
     auto redirect = queue.Get(Url("/redirect"));
