@@ -1,7 +1,11 @@
 // The JSON forms of animator controllers and animation clips, and their file loaders.
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
@@ -24,15 +28,45 @@ Json Parse(std::string_view text, std::string_view source) {
     return j;
 }
 
+// A number the field's type holds: a file may carry 1e300 where a float or an int goes, and
+// converting that would be undefined.
+template <class T>
+T Number(const Json& v, const char* key, std::string_view source, const std::string& where) {
+    if (!v.is_number()) Fail(source, where, std::string("field '") + key + "' has the wrong type");
+    if (v.is_number_integer()) {
+        if constexpr (std::is_floating_point_v<T>) {
+            return v.is_number_unsigned() ? static_cast<T>(v.get<std::uint64_t>())
+                                          : static_cast<T>(v.get<std::int64_t>());
+        } else {
+            const bool fits =
+                v.is_number_unsigned()
+                    ? v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<T>::max())
+                    : v.get<std::int64_t>() >= std::int64_t(std::numeric_limits<T>::lowest()) &&
+                          v.get<std::int64_t>() <= std::int64_t(std::numeric_limits<T>::max());
+            if (fits) return static_cast<T>(v.get<std::int64_t>());
+        }
+    } else {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && d >= double(std::numeric_limits<T>::lowest()) &&
+            d <= double(std::numeric_limits<T>::max()))
+            return static_cast<T>(d);
+    }
+    Fail(source, where, std::string("field '") + key + "' is out of range");
+}
+
 template <class T>
 T Get(const Json& obj, const char* key, T fallback, std::string_view source,
       const std::string& where) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
-    try {
-        return it->get<T>();
-    } catch (const Json::exception&) {
-        Fail(source, where, std::string("field '") + key + "' has the wrong type");
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        return Number<T>(*it, key, source, where);
+    } else {
+        try {
+            return it->get<T>();
+        } catch (const Json::exception&) {
+            Fail(source, where, std::string("field '") + key + "' has the wrong type");
+        }
     }
 }
 
@@ -46,11 +80,13 @@ Vector3 GetVector(const Json& obj, const char* key, Vector3 fallback, std::strin
                   const std::string& where) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
-    if (it->is_number()) return Vector3(it->get<float>(), 0.f, 0.f);
+    if (it->is_number()) return Vector3(Number<float>(*it, key, source, where), 0.f, 0.f);
     if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
         !(*it)[2].is_number())
         Fail(source, where, std::string("field '") + key + "' must be [x, y, z]");
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    return {Number<float>((*it)[0], key, source, where),
+            Number<float>((*it)[1], key, source, where),
+            Number<float>((*it)[2], key, source, where)};
 }
 
 const Json& ArrayField(const Json& obj, const char* key, std::string_view source,

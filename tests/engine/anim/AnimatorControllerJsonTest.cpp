@@ -106,6 +106,11 @@ TEST(AnimatorControllerJson, FaultsNameTheFileAndTheItem) {
         {R"({"defaultState": "B", "states": [ {"name": "A", "length": 1} ]})",
          "default state 'B' does not exist"},
         {R"({"curves": []})", "not an animator controller"},
+        {R"({"parameters": [ {"name": "N", "type": "int", "default": 1e300} ], "states": []})",
+         "parameters[0]: field 'default' is out of range"},
+        {R"({"states": [ {"name": "A", "length": 1e39} ]})", "field 'length' is out of range"},
+        {R"({"parameters": [ {"name": "N", "type": "int", "default": 4294967296} ], "states": []})",
+         "field 'default' is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -152,7 +157,11 @@ TEST(AnimationClipJson, ReadsCurvesAndFaults) {
 
     for (const char* bad : {R"({"curves": [ {"property": "colour", "keys": []} ]})",
                             R"({"curves": [ {"property": "euler", "keys": []} ]})",
-                            R"({"wrapMode": "sometimes", "curves": []})"}) {
+                            R"({"wrapMode": "sometimes", "curves": []})",
+                            // numbers no float holds
+                            R"({"curves": [ {"property": "euler", "keys": [{"time": 1e300}]} ]})",
+                            R"({"curves": [ {"property": "euler",
+                                "keys": [{"time": 0, "value": [0, 1e39, 0]}]} ]})"}) {
         EXPECT_THROW(AnimationClip::FromJson(bad, "clip.json"), std::runtime_error) << bad;
     }
 }
