@@ -179,6 +179,7 @@ TEST_F(SavedGame, AFullSaveAtTheSavePointWritesTheSlotInOrderAndSurvivesANewRun)
                                   "yard_guard_1_position.z3",
                                   "yard_guard_2_dead3",
                                   "totalenemieskilled3",
+                                  "camera_1_destroy3", // the warehouse camera, not shot
                                   "game_objective_1_3",
                                   "game_objective_2_3",
                                   "game_objective_3_3",
@@ -230,6 +231,7 @@ TEST_F(SavedGame, AFullSaveAtTheSavePointWritesTheSlotInOrderAndSurvivesANewRun)
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("yard_guard_1_position.z3"), guardFell.z);
     EXPECT_EQ(PlayerPrefs::GetInt("yard_guard_2_dead3", -1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("totalenemieskilled3"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("camera_1_destroy3", -1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("game_objective_2_3"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("game_objective_1_3", -1), 0);
     EXPECT_NEAR(PlayerPrefs::GetFloat("saveTriggerId_3_posZ"), kSavePoint.z, 0.05f);

@@ -71,7 +71,7 @@
 #include "game/services/AdsManager.h"
 #include "game/kit/GameHitProcessor.h"
 #include "game/kit/GamePlayer.h"
-#include <cmath>
+#include "tests/game/PlayerDriver.h"
 #include "sdks/analytics/Analytics.h"
 
 namespace cptest {
@@ -197,56 +197,15 @@ struct ChainScene {
     }
     void Enter(int number) { MovePlayer(PositionOf(number)); }
     void Leave() { MovePlayer(kOpenGround); }
-    // Faces `point` (body yaw and camera pitch), as the look input would.
-    void AimAt(const Vector3& point) {
-        const Vector3 d = point - kitCamera->transform().position();
-        const float yaw = std::atan2(d.x, d.z) * 57.2957795f;
-        const float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 57.2957795f;
-        kitCamera->SetLookAngles(pitch, yaw);
-    }
-    // Pulls the trigger for one frame at `point` (after a reload under way), then lets the weapon
-    // recover. Returns whether a shot went off.
-    bool ShootAt(const Vector3& point) {
-        if (!engine.RunUntil([&] { return !player->isReloading(); }, 5.0)) return false;
-        AimAt(point);
-        const int before = player->shotsFired();
-        input->fireHeld = true;
-        engine.Step();
-        input->fireHeld = false;
-        engine.RunFor(0.2f);
-        return player->shotsFired() == before + 1;
-    }
-    bool ShootAt(const GameObject& target) { return ShootAt(target.transform().position()); }
-    // Walks (movement input forward, facing the point) until within `reach` of `point` on the
-    // ground plane; false when not there after `seconds`.
+    // The player's own actions (see gametest::PlayerDriver).
+    gametest::PlayerDriver driver() { return {&engine, player}; }
+    void AimAt(const Vector3& point) { driver().AimAt(point); }
+    bool ShootAt(const Vector3& point) { return driver().ShootAt(point); }
+    bool ShootAt(const GameObject& target) { return driver().ShootAt(target); }
     bool WalkTo(const Vector3& point, float reach = 0.5f, double seconds = 60.0) {
-        auto flat = [&] {
-            Vector3 d = point - playerObject->transform().position();
-            d.y = 0.f;
-            return d;
-        };
-        const bool arrived = engine.RunUntil(
-            [&] {
-                const Vector3 d = flat();
-                if (std::sqrt(d.x * d.x + d.z * d.z) < reach) return true;
-                kitCamera->SetLookAngles(0.f, std::atan2(d.x, d.z) * 57.2957795f);
-                input->move = {0.f, 1.f};
-                return false;
-            },
-            seconds);
-        input->move = {0.f, 0.f};
-        engine.Step();
-        return arrived;
+        return driver().WalkTo(point, reach, seconds);
     }
-    // Draws the weapon in `slot` (once any switch under way is done) and waits until it is ready.
-    bool Draw(int slot) {
-        if (!engine.RunUntil([&] { return inventory->isReady(); }, 3.0)) return false;
-        if (inventory->currentSlot == slot) return true;
-        input->slotPressed = slot;
-        engine.Step();
-        return engine.RunUntil(
-            [&] { return inventory->isReady() && inventory->currentSlot == slot; }, 3.0);
-    }
+    bool Draw(int slot) { return driver().Draw(slot); }
 
     // ---- Reading ----
     CheckPoint& At(int number) const { return *checkpoints.at(size_t(number)); }

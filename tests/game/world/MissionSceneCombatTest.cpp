@@ -1,0 +1,152 @@
+// The combat world as content/scenes/Mission.json places it, played by the player's own walking
+// and shooting: the training run through both target ranges and the practice enemies, and the
+// warehouse camera of the main mission.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "kits/menu/PopupDialog.h"
+#include "kits/shooter/NpcDamage.h"
+#include "kits/shooter/PlayerInput.h"
+#include "game/hud/StatusBar.h"
+#include "game/kit/GamePlayer.h"
+#include "game/mission/CheckPoint.h"
+#include "game/mission/CheckPointController.h"
+#include "game/mission/myGameManager.h"
+#include "game/world/CameraController.h"
+#include "game/world/Target.h"
+#include "tests/game/GameContent.h"
+#include "tests/game/PlayerDriver.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+class MissionSceneCombat : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(gamecontent::UseGameContent()); }
+
+    void Load(int practiceComplete) {
+        engine::PlayerPrefs::SetInt("PracticeComplete", practiceComplete);
+        engine::SceneManager::LoadScene(3);
+        engine.Step();
+        engine.Step();
+        ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "Mission");
+        auto* player = engine::FindObjectOfType<GamePlayer>();
+        ASSERT_NE(player, nullptr);
+        player->input->readDevice = false; // the test is the player's hands
+        driver = {&engine, player};
+    }
+
+    GameObject& At(const std::string& path) {
+        const size_t slash = path.find('/');
+        for (GameObject* root : engine.activeScene().GetRootGameObjects()) {
+            if (root->name != path.substr(0, slash)) continue;
+            if (slash == std::string::npos) return *root;
+            if (engine::Transform* t = root->transform().Find(path.substr(slash + 1)))
+                return t->gameObject();
+        }
+        throw std::runtime_error("no object " + path);
+    }
+    Vector3 CheckpointAt(int k) {
+        return CheckPointController::instance->checkPtArr.at(size_t(k))->transform().position();
+    }
+    menukit::PopupDialog& Popup() { return *menukit::PopupDialog::Instance; }
+    bool PopupShown() { return menukit::PopupDialog::Instance && Popup().IsShown(); }
+    void Confirm() { ASSERT_TRUE(Popup().positiveButton->Click()); }
+    bool Shown(int k) {
+        return CheckPointController::instance->currCheckpoint.get() ==
+               &CheckPointController::instance->checkPtArr.at(size_t(k))->transform();
+    }
+    // A soldier's body: the shots go to the middle of its capsule.
+    Vector3 BodyOf(const std::string& path) {
+        return At(path + "/Body").transform().position() + Vector3{0.f, 0.9f, 0.f};
+    }
+    void ExpectNoErrors() {
+        const auto errors = engine.log().Errors();
+        EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+
+    engine::Engine engine;
+    gametest::PlayerDriver driver;
+};
+
+TEST_F(MissionSceneCombat, TrainingRunThroughBothRangesAndThePracticeEnemies) {
+    ASSERT_NO_FATAL_FAILURE(Load(0));
+    for (const char* greeting : {"Welcome", "check"}) {
+        ASSERT_TRUE(engine.RunUntil([&] { return PopupShown(); }, 3.0)) << greeting;
+        EXPECT_EQ(Popup().dialogBox->name, greeting);
+        Confirm();
+    }
+    ASSERT_TRUE(driver.Draw(1)); // the pistol
+
+    ASSERT_TRUE(driver.WalkTo(CheckpointAt(0)));
+    ASSERT_TRUE(PopupShown());
+    Confirm();
+    EXPECT_FALSE(At("Controls/Joystick").activeSelf());
+    for (int k = 1; k <= 3; ++k) {
+        GameObject& target = At("Training/TrainingRanges/PistolRange/Target" + std::to_string(k));
+        ASSERT_TRUE(driver.ShootAt(target.transform().position() + Vector3{0.f, 1.f, 0.f}));
+        EXPECT_TRUE(target.GetComponent<Target>()->isHit) << k;
+    }
+    ASSERT_TRUE(engine.RunUntil([&] { return Shown(1); }, 1.5));
+    EXPECT_TRUE(At("Controls/Joystick").activeSelf());
+
+    ASSERT_TRUE(driver.WalkTo(CheckpointAt(1)));
+    Confirm();
+    for (int k = 1; k <= 2; ++k) {
+        GameObject& target =
+            At("Training/TrainingRanges/AssaultRange/TargetMoving" + std::to_string(k));
+        ASSERT_TRUE(driver.ShootAt(target.transform().position() + Vector3{0.f, 1.f, 0.f}));
+        EXPECT_TRUE(target.GetComponent<Target>()->isHit) << k;
+    }
+    ASSERT_TRUE(engine.RunUntil([&] { return Shown(2); }, 1.5));
+
+    ASSERT_TRUE(driver.WalkTo(CheckpointAt(2)));
+    Confirm();
+    for (int k = 1; k <= 2; ++k) {
+        const std::string path = "Training/TrainingRanges/Bridge/Practice" + std::to_string(k);
+        auto* damage = At(path + "/Body").GetComponent<shooter::NpcDamage>();
+        for (int shot = 0; shot < 8 && !damage->isDead; ++shot)
+            ASSERT_TRUE(driver.ShootAt(BodyOf(path)));
+        EXPECT_TRUE(damage->isDead) << path;
+    }
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ(Popup().headingText->text, "Training Complete");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("PracticeComplete", 0), 1);
+    EXPECT_EQ(StatusBar::instance->killedEnemy, 2);
+    ExpectNoErrors();
+}
+
+TEST_F(MissionSceneCombat, WarehouseCameraAlertsOnEntryAndTwoShotsBringItDownForTheSave) {
+    ASSERT_NO_FATAL_FAILURE(Load(1));
+    Confirm(); // the welcome
+    ASSERT_TRUE(driver.Draw(1));
+    auto& camera = *At("MainMission/SecurityCamera").GetComponent<CameraController>();
+    GameObject& haloRed = At("MainMission/SecurityCamera/HaloRed");
+    EXPECT_FALSE(haloRed.activeSelf());
+
+    ASSERT_TRUE(driver.WalkTo(At("MainMission/SecurityCamera/Detector").transform().position()));
+    EXPECT_TRUE(haloRed.activeSelf());
+    for (int shot = 0; shot < 2; ++shot)
+        ASSERT_TRUE(driver.ShootAt(camera.transform().position()));
+    EXPECT_TRUE(camera.isDestroyed);
+    EXPECT_FALSE(haloRed.activeSelf());
+    EXPECT_TRUE(At("MainMission/SecurityCamera/Wreck").activeSelf());
+    bool recorded = false;
+    for (const ObjectData& record : myGameManager::Instance->objData)
+        if (record.key == "camera_1") recorded = record.destroy;
+    EXPECT_TRUE(recorded);
+    ExpectNoErrors();
+}
+
+} // namespace
