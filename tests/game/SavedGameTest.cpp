@@ -188,6 +188,7 @@ TEST_F(SavedGame, AFullSaveAtTheSavePointWritesTheSlotInOrderAndSurvivesANewRun)
                                   "game_objective_20_3",
                                   "game_objective_21_3",
                                   "savestate_3_player",
+                                  "savestate_3_checkpoints", // the scene's checkpoint chain
                                   "savestate_3",
                                   "slot_3",
                                   "slot_saveName_3",
@@ -276,10 +277,16 @@ TEST_F(SavedGame, AQuickSaveStoresOnlyThePlayersPlaceAndTheServiceRecord) {
         const Vector3 at = run.At("Player").transform().position();
         run.Watch();
         run.Tap(engine::KeyCode::F5);
-        const Strings expected = {
-            "savestate_1_player", "savestate_1",      "QuickSaveDataIsPresent", "slot_1",
-            "slot_saveName_1",    "slot_sceneName_1", "player.position.x",      "player.position.y",
-            "player.position.z"};
+        const Strings expected = {"savestate_1_player",
+                                  "savestate_1_checkpoints",
+                                  "savestate_1",
+                                  "QuickSaveDataIsPresent",
+                                  "slot_1",
+                                  "slot_saveName_1",
+                                  "slot_sceneName_1",
+                                  "player.position.x",
+                                  "player.position.y",
+                                  "player.position.z"};
         EXPECT_EQ(run.written, expected);
         const std::string slot1 = "Fader/InGameMenus/SaveMenu/Slots/Slot1/";
         EXPECT_EQ(run.Label(slot1 + "Name"), "Quicksave : Mission");

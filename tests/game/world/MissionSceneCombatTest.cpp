@@ -39,8 +39,10 @@ protected:
         engine::PlayerPrefs::SetInt("PracticeComplete", practiceComplete);
         engine::SceneManager::LoadScene(3);
         engine.Step();
-        engine.Step();
+        engine.Step(); // the intro plays in front of the gameplay
         ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "Mission");
+        ASSERT_TRUE(gamecontent::PassMissionIntro());
+        engine.Step(); // the gameplay's first frame
         auto* player = engine::FindObjectOfType<GamePlayer>();
         ASSERT_NE(player, nullptr);
         player->input->readDevice = false; // the test is the player's hands
