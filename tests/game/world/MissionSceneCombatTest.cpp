@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -148,6 +149,31 @@ TEST_F(MissionSceneCombat, WarehouseCameraAlertsOnEntryAndTwoShotsBringItDownFor
     for (const ObjectData& record : myGameManager::Instance->objData)
         if (record.key == "camera_1") recorded = record.destroy;
     EXPECT_TRUE(recorded);
+    ExpectNoErrors();
+}
+
+TEST_F(MissionSceneCombat, BalconyZoneLightsTheBalconyTheLedgeArmsItsClimbAndTheRotorSpins) {
+    ASSERT_NO_FATAL_FAILURE(Load(1));
+    Confirm(); // the welcome
+    GameObject& lights = At("CheckPoints/Stages/BalconyLights");
+    auto* climb = At("CheckPoints/Stages/LedgeClimb").GetComponent<engine::BoxCollider>();
+    engine::Transform& rotor = At("CheckPoints/Stages/EscapeHeliStatic/Rotor").transform();
+    EXPECT_FALSE(lights.activeSelf());
+    EXPECT_FALSE(climb->enabled);
+
+    const engine::Quaternion before = rotor.rotation();
+    engine.Step();
+    EXPECT_NEAR(engine::Angle(before, rotor.rotation()), 12.f, 0.01f); // 12 degrees a frame
+
+    ASSERT_TRUE(driver.WalkTo(At("CheckPoints/Stages/BalconyZone").transform().position() +
+                              Vector3{-3.f, 0.f, 0.f}));
+    EXPECT_TRUE(lights.activeSelf());
+    ASSERT_TRUE(driver.WalkTo(At("CheckPoints/Stages/LedgeArm").transform().position(), 0.8f));
+    EXPECT_TRUE(climb->enabled);
+    ASSERT_TRUE(driver.WalkTo(At("CheckPoints/Stages/LedgeArm").transform().position() +
+                              Vector3{10.f, 0.f, 0.f}));
+    EXPECT_FALSE(lights.activeSelf());
+    EXPECT_TRUE(climb->enabled); // armed for good
     ExpectNoErrors();
 }
 
