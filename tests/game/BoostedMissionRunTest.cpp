@@ -20,7 +20,6 @@
 #include "kits/shooter/Inventory.h"
 #include "kits/shooter/Player.h"
 #include "sdks/ads/AdNetwork.h"
-#include "game/frontend/DynamicMissionScreen.h"
 #include "game/hud/GameStartScene.h"
 #include "game/services/AdsManager.h"
 #include "tests/game/GameContent.h"
@@ -70,9 +69,7 @@ TEST_F(BoostedMissionRun, BoosterAndDoubleHealthReachTheMissionsPlayer) {
     ASSERT_TRUE(
         engine.RunUntil([] { return SceneManager::GetActiveScene().name == "MainMenu"; }, 7.0));
     EXPECT_NEAR(engine::Time::time() - booted, 6.0, 0.05);
-    for (DynamicMissionScreen* feed : engine::FindObjectsOfType<DynamicMissionScreen>(true))
-        feed->link = "http://127.0.0.1:1/more-missions.json"; // no network in this run
-    engine.RunFor(2.5);                                       // the booster store is built
+    engine.RunFor(2.5); // the booster store is built
 
     // New game, the first level, the gun selection's Next: the booster store.
     const std::string menu = "Canvas/MainMenu";

@@ -10,7 +10,6 @@
 #include "kits/menu/ConfigStore.h"
 #include "sdks/ads/AdNetwork.h"
 #include "sdks/analytics/Analytics.h"
-#include "game/frontend/DynamicMissionScreen.h"
 #include "game/services/AdsManager.h"
 #include "tests/game/GameContent.h"
 
@@ -41,8 +40,6 @@ TEST(BootScene, StartsTheServicesKeepsThemAndOpensTheMainMenuSixSecondsLater) {
     ASSERT_TRUE(
         engine.RunUntil([] { return SceneManager::GetActiveScene().buildIndex == 1; }, 10.0));
     EXPECT_NEAR(engine::Time::time() - created, 6.0, 0.05);
-    for (DynamicMissionScreen* feed : engine::FindObjectsOfType<DynamicMissionScreen>(true))
-        feed->link = "http://127.0.0.1:1/more-missions.json"; // no network in tests
     engine.Step();
     EXPECT_TRUE(adnet::AdNetwork::Instance().banner().visible) << "the top banner is up";
     EXPECT_EQ(AdsManager::Instance, facade) << "the facade lives on in the menu";

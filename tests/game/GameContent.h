@@ -7,8 +7,10 @@
 #include <string>
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/reflect/Registry.h"
 #include "game/GameComponents.h"
+#include "game/frontend/DynamicMissionScreen.h"
 #include "game/hud/GameStartScene.h"
 
 namespace gamecontent {
@@ -28,8 +30,12 @@ inline std::string FindContentRoot() {
     return {};
 }
 
-// Sets up the current engine to load the game's scenes from their files; false when the content
-// folder is not found.
+// An address that refuses at once: where tests send the menu's more-missions feed, so that no
+// test reaches out to the network unless it serves the feed itself.
+inline constexpr const char* kNoFeed = "http://127.0.0.1:1/more-missions.json";
+
+// Sets up the current engine to load the game's scenes from their files, every loaded scene's
+// feed pointed at kNoFeed before it starts; false when the content folder is not found.
 inline bool UseGameContent() {
     RegisterGameComponents(engine::Registry::Global());
     const std::string content = FindContentRoot();
@@ -37,6 +43,10 @@ inline bool UseGameContent() {
     engine::Resources::SetContentRoot(content);
     RegisterGameAssetLoaders();
     RegisterGameScenes();
+    engine::SceneManager::sceneLoaded().AddListener([](const engine::SceneInfo&) {
+        for (DynamicMissionScreen* feed : engine::FindObjectsOfType<DynamicMissionScreen>(true))
+            feed->link = kNoFeed;
+    });
     return true;
 }
 

@@ -109,7 +109,7 @@ protected:
     static int Clicks() { return Audio().PlayCount("Click"); }
 
     engine::Engine engine;
-    std::string feedLink = "http://127.0.0.1:1/more-missions.json";
+    std::string feedLink = gamecontent::kNoFeed;
     std::string loadError_;
 };
 
