@@ -27,8 +27,9 @@ namespace {
 
 const std::string kItems = kMenu + "/MoreMissions/MissionItems";
 
-// Eight records: five to show (one with a missing, one with an oversized, one with a local
-// thumbnail), this app itself, one switched off by a lower-case status, one with a number.
+// Nine records: six to show (one with a missing thumbnail, one too large in pixels, one too large
+// in bytes, one with a local file for a thumbnail), this app itself, one switched off by a
+// lower-case status, one with a boolean status.
 const char* kFeed = R"json([
  {"name": "Desert Strike", "status": "True", "bundle_id": "com.studio.desert",
   "thumbnail_url": "$BASE/thumbs/desert.png",
@@ -46,7 +47,9 @@ const char* kFeed = R"json([
   "thumbnail_url": "$BASE/thumbs/night.png", "game_link": "javascript:alert(1)"
 },
  {"name": "Huge Map", "status": "True", "bundle_id": "com.studio.huge",
-  "thumbnail_url": "$BASE/thumbs/huge.png", "game_link": "https://example.com/huge"}])json";
+  "thumbnail_url": "$BASE/thumbs/huge.png", "game_link": "https://example.com/huge"},
+ {"name": "Heavy File", "status": "True", "bundle_id": "com.studio.heavy",
+  "thumbnail_url": "$BASE/thumbs/heavy.png", "game_link": "https://example.com/heavy"}])json";
 
 class MoreMissions : public menutest::MainMenuScene {
 protected:
@@ -62,7 +65,9 @@ protected:
                 {"/feed/gone", {"[]", "application/json", 404}},
                 {"/thumbs/desert.png", {testimages::Png(64, 32), "image/png"}},
                 {"/thumbs/night.png", {testimages::Png(48, 48), "image/png"}},
-                {"/thumbs/huge.png", {testimages::Png(2048, 1024), "image/png"}}});
+                {"/thumbs/huge.png", {testimages::Png(2048, 1024), "image/png"}},
+                {"/thumbs/heavy.png",
+                 {testimages::Png(8, 8) + std::string(3 * 1024 * 1024, '\0'), "image/png"}}});
     }
     static void TearDownTestSuite() { server.reset(); }
 
@@ -104,8 +109,9 @@ TEST_F(MoreMissions, ShowsTheSwitchedOnRecordsOfOtherAppsNumberedWithTheirThumbn
     EXPECT_TRUE(engine.log().Contains("More missions feed record 5 left out"));
 
     std::vector<MissionItem*> items = Items();
-    ASSERT_EQ(items.size(), 5u);
-    const char* names[] = {"Desert Strike", "Jungle Ops", "Arctic Watch", "Night Raid", "Huge Map"};
+    ASSERT_EQ(items.size(), 6u);
+    const char* names[] = {"Desert Strike", "Jungle Ops", "Arctic Watch",
+                           "Night Raid",    "Huge Map",   "Heavy File"};
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(names[i]);
         EXPECT_EQ(items[i]->txt_MissionName->text, names[i]);
@@ -116,6 +122,7 @@ TEST_F(MoreMissions, ShowsTheSwitchedOnRecordsOfOtherAppsNumberedWithTheirThumbn
     ASSERT_TRUE(StepUntil([&] { return items[0]->sprDownloaded && items[3]->sprDownloaded; }));
     ASSERT_TRUE(Feedback("Thumbnail download failed: " + server->Url("/thumbs/huge.png")));
     ASSERT_TRUE(Feedback("Thumbnail download failed: " + server->Url("/thumbs/missing.png")));
+    ASSERT_TRUE(Feedback("Thumbnail download failed: " + server->Url("/thumbs/heavy.png")));
     EXPECT_TRUE(engine.log().Contains("Thumbnail skipped, not a web address: file:///etc/passwd"));
     const engine::Sprite* sprite = items[0]->img_MissionSprite->sprite.get();
     ASSERT_NE(sprite, nullptr);
@@ -126,19 +133,19 @@ TEST_F(MoreMissions, ShowsTheSwitchedOnRecordsOfOtherAppsNumberedWithTheirThumbn
         EXPECT_TRUE(items[i]->btn_Mission->interactable);
         EXPECT_FALSE(items[i]->txt_Loading->gameObject().activeSelf());
     }
-    for (size_t i : {1u, 2u, 4u}) { // 404, not a web address, above the pixel limit
+    for (size_t i : {1u, 2u, 4u, 5u}) { // 404, not a web address, too many pixels, bytes
         SCOPED_TRACE(names[i]);
         EXPECT_FALSE(items[i]->sprDownloaded);
         EXPECT_FALSE(items[i]->btn_Mission->interactable);
         EXPECT_TRUE(items[i]->txt_Loading->gameObject().activeSelf());
         EXPECT_EQ(items[i]->txt_Loading->text, "Loading...");
     }
-    EXPECT_EQ(engine.log().Errors().size(), 2u) << "one error line per failed thumbnail";
+    EXPECT_EQ(engine.log().Errors().size(), 3u) << "one error line per failed thumbnail";
 }
 
 TEST_F(MoreMissions, AnEntryAsksBeforeOpeningItsStorePageAndNeverOpensAnythingButWebPages) {
     ASSERT_NO_FATAL_FAILURE(Open("/feed"));
-    ASSERT_TRUE(StepUntil([&] { return At(kItems).transform().childCount() == 5; }));
+    ASSERT_TRUE(StepUntil([&] { return At(kItems).transform().childCount() == 6; }));
     std::vector<MissionItem*> items = Items();
 
     // The panel opens now that it has entries.

@@ -196,3 +196,19 @@ TEST_F(BoosterStore, WithoutAFacadeOrAReadyVideoTheMenuSaysSoAndNothingIsCounted
         engine.Step();
     }
 }
+
+TEST_F(BoosterStore, AFacadeGoneBeforeTheConfirmationIsAcceptedCostsNothing) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Build());
+    ASSERT_TRUE(ElementAt(1).watchad_btn->Click());
+    ASSERT_EQ(TextAt(kPopup + "/Title"), "Confirmation");
+    engine::Destroy(&ads->gameObject());
+    engine.Step();
+    ASSERT_TRUE(Tap(kPopup + "/AcceptButton"));
+    engine.RunFor(5.0);
+    EXPECT_EQ(engine.log().Count("Booster pack: AD not available right now."), 1u);
+    EXPECT_EQ(PlayerPrefs::GetInt("BVassault_pack", 0), 0);
+    EXPECT_EQ(Label(1), "Watch Ad :3");
+    EXPECT_EQ(adnet::AdNetwork::Instance().CallCount("ShowRewardedVideo"), 0u);
+    ExpectNoErrors();
+}
