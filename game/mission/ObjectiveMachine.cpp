@@ -180,10 +180,11 @@ void ObjectiveMachine::FinishMachine() {
 }
 
 void ObjectiveMachine::Conclude() {
+    // The saver hears of it first: a step below that fails must not cost the saved unlock.
+    ReportDone();
     if (myGameManager* manager = myGameManager::Instance.get())
         manager->UnRegisterThisMachine(this);
     if (!isDoor) gameObject().SetActive(false);
-    ReportDone();
 }
 
 // Every finished machine, door or not, tells the saver on its object, so that a later save

@@ -18,12 +18,14 @@
 #include "game/world/blueprintpack.h"
 #include "tests/game/kit/KitHookScene.h"
 #include "tests/game/mission/CheckPointControllerFixture.h"
+#include "tests/game/mission/MissionPieces.h"
 
 namespace {
 
 using cptest::ChainOptions;
 using cptest::ChainScene;
 using engine::Vector3;
+using namespace missionpieces;
 
 TEST(CheckPointController, FirstFrameShowsTheTrainingOrTheMissionStartWithoutDistance) {
     for (bool practiceComplete : {false, true}) {
@@ -239,26 +241,6 @@ TEST(CheckPointController, SceneWithoutPopupDialogStillRunsTheChain) {
 
 // ---- Whole runs, driven by the player's own walking and shots through the real pieces ----
 
-// Where a checkpoint's own pieces stand: beside the checkpoint, off the road between two.
-Vector3 Beside(const ChainScene& s, int checkpoint, float x = 0.f) {
-    return s.PositionOf(checkpoint) + Vector3{x, 0.f, 9.f};
-}
-
-engine::GameObject* Placed(const std::string& name, const Vector3& at,
-                           engine::GameObject* parent = nullptr) {
-    engine::GameObject* go = engine::GameObject::Create(name, false);
-    if (parent) go->transform().SetParent(&parent->transform(), false);
-    go->transform().SetPosition(at);
-    return go;
-}
-
-engine::BoxCollider* AddBox(engine::GameObject& go, const Vector3& size, bool trigger) {
-    auto* box = go.AddComponent<engine::BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
-    return box;
-}
-
 Target* AddTarget(ChainScene& s, const std::string& name, const Vector3& at, tType type) {
     engine::GameObject* go = Placed(name, at);
     AddBox(*go, {1.f, 2.f, 0.3f}, false);
@@ -365,84 +347,6 @@ TEST(CheckPointController, TrainingRunFromCheckpointZeroToTrainingComplete) {
 
 // The stage pieces of the main mission, placed beside their checkpoints (the stage objects the
 // checkpoints switch on hold them).
-struct MissionPieces {
-    GameWeaponPickup* rifle = nullptr;      // beside 3, completes objective 1 and shows 4
-    GameWeaponPickup* sniper = nullptr;     // beside 5, raises the balcony wall
-    std::vector<kithook_test::Npc> snipers; // under the sniper stage
-    DisableTrigger* terminal = nullptr;     // in the partner stage, shows 7
-    kithook_test::Npc villain;              // in the partner stage
-    GameExplosive* jeep = nullptr;
-    engine::GameObject* disk = nullptr;
-    GameExplosive* heli = nullptr;
-    kithook_test::Npc captainVillain; // in the captain stage
-};
-
-GameWeaponPickup* AddPickup(const std::string& name, const Vector3& at, const char* weapon) {
-    engine::GameObject* go = Placed(name, at);
-    AddBox(*go, {2.f, 3.f, 2.f}, true);
-    auto* pickup = go->AddComponent<GameWeaponPickup>();
-    pickup->weapon.name = weapon;
-    go->SetActive(true);
-    return pickup;
-}
-
-// A vehicle stage object made explosive: two pistol shots, its intact model and wreck.
-GameExplosive* MakeVehicle(engine::GameObject& stage, const Vector3& at) {
-    stage.transform().SetPosition(at);
-    AddBox(stage, {2.f, 2.f, 3.f}, false);
-    auto* explosive = stage.AddComponent<GameExplosive>();
-    explosive->health = 30.f;
-    explosive->radius = 0.f;
-    engine::GameObject* intact = Placed(stage.name + "Model", at, &stage);
-    intact->SetActive(true);
-    explosive->movObject = {intact, Placed(stage.name + "Wreck", {0.f, -50.f, 0.f})};
-    return explosive;
-}
-
-MissionPieces BuildMissionPieces(ChainScene& s) {
-    MissionPieces p;
-    p.rifle = AddPickup("AssaultRifle", Beside(s, 3), "ak47");
-    p.rifle->objective = true;
-    p.rifle->NextIndex = 4;
-    p.sniper = AddPickup("SniperRifle", Beside(s, 5, 6.f), "sniper");
-    p.sniper->sniperGun = true;
-    for (int k = 0; k < 5; ++k)
-        p.snipers.push_back(kithook_test::MakeNpc(
-            "Sniper" + std::to_string(k), Beside(s, 5, 2.f * k - 4.f) + Vector3{0.f, 0.f, 6.f},
-            EnemyType::Sniper, [&](kithook_test::Npc& n) {
-                n.damage->hitBySniperEnemy = true;
-                n.root->transform().SetParent(&s.sniperEnemies->transform(), true);
-            }));
-
-    engine::GameObject* terminal = Placed("Terminal", Beside(s, 6), s.partnerAssets);
-    AddBox(*terminal, {3.f, 3.f, 3.f}, true);
-    terminal->AddComponent<minimap::MinimapMarker>();
-    p.terminal = terminal->AddComponent<DisableTrigger>();
-    p.terminal->anim_time = 2.f;
-    p.terminal->camPos = &Placed("TerminalCam", Beside(s, 6, 2.f), terminal)->transform();
-    p.terminal->charPos = &Placed("TerminalSeat", Beside(s, 6, 1.f), terminal)->transform();
-    terminal->SetActive(true);
-    p.villain = kithook_test::MakeNpc(
-        "Villain", Beside(s, 7), EnemyType::Villain, [&](kithook_test::Npc& n) {
-            n.root->transform().SetParent(&s.partnerAssets->transform(), true);
-        });
-
-    p.jeep = MakeVehicle(*s.jeep, Beside(s, 8));
-    p.jeep->isJeep = true;
-    p.disk = s.hardDisk;
-    p.disk->transform().SetPosition(Beside(s, 9));
-    AddBox(*p.disk, {1.f, 2.f, 1.f}, true);
-    p.disk->AddComponent<minimap::MinimapMarker>();
-    p.disk->AddComponent<blueprintpack>();
-    p.heli = MakeVehicle(*s.normalHeli, Beside(s, 10));
-    p.heli->isHeli = true;
-    p.captainVillain = kithook_test::MakeNpc(
-        "CaptainVillain", Beside(s, 11), EnemyType::CaptainVillain, [&](kithook_test::Npc& n) {
-            n.root->transform().SetParent(&s.captainHostage->transform(), true);
-        });
-    return p;
-}
-
 // The main mission, checkpoint by checkpoint, to the escape and the results panel: the player
 // walks to every checkpoint, picks the rifles up, shoots the enemies and the vehicles, types at
 // the terminal and takes the hard disk.
