@@ -33,6 +33,7 @@
 #include "game/hud/GameFinishStats.h"
 #include "game/hud/MyAISaver.h"
 #include "game/hud/ObjectsSaver.h"
+#include "game/services/AdsManager.h"
 #include "game/mission/ObjectiveMachine.h"
 #include "game/world/CameraController.h"
 #include "tests/engine/storage/StorageTestSupport.h"
@@ -62,6 +63,7 @@ struct World {
     GameObject* loadSlot = nullptr;
     GameObject* results = nullptr;
     menukit::LoadManager* loadManager = nullptr;
+    std::vector<engine::Ref<GameObject>> sniperObjects; // gone once a loaded slot removes them
 };
 
 GameObject* FromPrefab(const std::string& prefab, GameObject& parent) {
@@ -99,9 +101,12 @@ ObjectiveMachine* AddMachine(const std::string& name, const Vector3& at, bool do
 void BuildMissionScene(ChainScene& s, World& w) {
     s.Build();
     w.pieces = BuildMissionPieces(s);
-    for (size_t k = 0; k < w.pieces.snipers.size(); ++k)
+    w.sniperObjects.clear();
+    for (size_t k = 0; k < w.pieces.snipers.size(); ++k) {
         w.pieces.snipers[k].root->AddComponent<MyAISaver>()->aiKey =
             "balcony_sniper_" + std::to_string(k);
+        w.sniperObjects.emplace_back(w.pieces.snipers[k].root);
+    }
     w.pieces.villain.root->AddComponent<MyAISaver>()->aiKey = "villain";
     w.pieces.captainVillain.root->AddComponent<MyAISaver>()->aiKey = "captain_villain";
     w.camera = camera_test::MakeSecurityCamera(Beside(s, 3, 8.f) + Vector3{0.f, 2.f, 4.f}, 0);
@@ -156,7 +161,12 @@ struct MissionRun {
         engine::SceneManager::LoadScene("Mission");
         s.engine.Step();
         s.engine.Step();
-        s.ads->CancelInvoke(); // no main menu in the middle of the mission
+        CancelMenuLoad();
+    }
+    // The run's ads facade (the first one woke; later scenes' copies remove themselves) would
+    // open the main menu six seconds after it woke.
+    static void CancelMenuLoad() {
+        if (AdsManager* ads = AdsManager::Instance.get()) ads->CancelInvoke();
     }
     void Confirm(int number) {
         SCOPED_TRACE(number);
@@ -241,7 +251,7 @@ TEST(SavedGameRoundTrip, ASlotSavedMidMissionLoadsBackAndTheMissionCanBeFinished
         [] { return engine::SceneManager::GetActiveScene().name == "LoadingScreen"; }, 2.0));
     ASSERT_TRUE(s.engine.RunUntil(
         [] { return engine::SceneManager::GetActiveScene().name == "Mission"; }, 4.0));
-    s.ads->CancelInvoke();
+    run.CancelMenuLoad();
     s.engine.RunFrames(3);
     EXPECT_EQ(PlayerPrefs::GetInt("playloadedGame"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("door_machine_destroy3"), 1);
@@ -252,8 +262,8 @@ TEST(SavedGameRoundTrip, ASlotSavedMidMissionLoadsBackAndTheMissionCanBeFinished
     EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{5});
     EXPECT_EQ(s.chain->killed, 3);
     int alive = 0;
-    for (const kithook_test::Npc& sniper : w.pieces.snipers)
-        alive += engine::Ref<GameObject>(sniper.root) != nullptr;
+    for (const engine::Ref<GameObject>& sniper : w.sniperObjects)
+        alive += sniper != nullptr;
     EXPECT_EQ(alive, 2);
     GameObject* corpse = GameObject::Find("Corpse(Clone)");
     ASSERT_NE(corpse, nullptr);
@@ -279,9 +289,9 @@ TEST(SavedGameRoundTrip, ASlotSavedMidMissionLoadsBackAndTheMissionCanBeFinished
 
     // Play on: the two left on the balcony, then every stage to the escape.
     ASSERT_TRUE(s.Draw(1));
-    for (kithook_test::Npc& sniper : w.pieces.snipers)
-        if (engine::Ref<GameObject>(sniper.root)) {
-            ASSERT_NO_FATAL_FAILURE(run.Kill(sniper));
+    for (size_t k = 0; k < w.pieces.snipers.size(); ++k)
+        if (w.sniperObjects[k]) {
+            ASSERT_NO_FATAL_FAILURE(run.Kill(w.pieces.snipers[k]));
         }
     EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{6});
     ASSERT_NO_FATAL_FAILURE(run.Confirm(6));

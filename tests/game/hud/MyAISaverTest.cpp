@@ -58,6 +58,7 @@ TEST(MyAISaver, RegistersAtItsFirstActiveFrameAndMarksTheDeathWhereTheNpcFell) {
     s.Start();
     Npc guard = AddNpc("Guard", "guard_1", {4.f, 0.f, 2.f});
     Npc late = AddNpc("Late", "late_1", {0.f, 0.f, 0.f});
+    const engine::Ref<GameObject> guardObject(guard.object);
     guard.object->SetActive(true);
     s.engine.Step();
     ASSERT_EQ(s.manager->aiData.size(), 1u) << "an NPC not yet active has no record";
@@ -73,7 +74,7 @@ TEST(MyAISaver, RegistersAtItsFirstActiveFrameAndMarksTheDeathWhereTheNpcFell) {
 
     late.object->SetActive(true);
     s.engine.RunFor(1.5);
-    EXPECT_EQ(engine::Ref<GameObject>(guard.object), nullptr) << "removed by the kit";
+    EXPECT_EQ(guardObject, nullptr) << "removed by the kit";
     ASSERT_EQ(s.manager->aiData.size(), 2u);
     EXPECT_TRUE(s.manager->aiData[0].dead);
     EXPECT_EQ(s.manager->aiData[1].key, "late_1");
@@ -123,15 +124,17 @@ TEST(MyAISaver, ALoadedSlotLeavesTheCorpseWhereTheNpcLayAndKeepsThatPlace) {
     Npc alive = AddNpc("Alive", "alive_1", {3.f, 0.f, 3.f});
     GameObject* corpseTemplate = dead.damage->deadReplacement.get();
     const engine::Quaternion startTurn = dead.object->transform().rotation();
+    const engine::Ref<GameObject> deadObject(dead.object), bareObject(bare.object),
+        aliveObject(alive.object);
     for (Npc* n : {&dead, &bare, &alive})
         n->object->SetActive(true);
     s.engine.Step();
     s.engine.Step();
 
     EXPECT_TRUE(s.engine.log().Contains("dead_1 for this slot game its dead"));
-    EXPECT_EQ(engine::Ref<GameObject>(dead.object), nullptr);
-    EXPECT_EQ(engine::Ref<GameObject>(bare.object), nullptr);
-    EXPECT_NE(engine::Ref<GameObject>(alive.object), nullptr);
+    EXPECT_EQ(deadObject, nullptr);
+    EXPECT_EQ(bareObject, nullptr);
+    EXPECT_NE(aliveObject, nullptr);
     GameObject* corpse = GameObject::Find(corpseTemplate->name + "(Clone)");
     ASSERT_NE(corpse, nullptr) << "an active copy of the corpse template";
     EXPECT_NE(corpse, corpseTemplate);
