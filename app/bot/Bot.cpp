@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
 #include "engine/nav/NavMeshService.h"
 #include "engine/ui/Button.h"
 #include "kits/touch/Joystick.h"
@@ -169,42 +170,77 @@ BotTask<bool> Bot::WalkTo(Vector3 point, float arriveWithin, double timeout) {
     co_return arrived;
 }
 
-BotTask<int> Bot::ShootAll(std::string prefix, double timeout) {
+BotTask<bool> Bot::AimAtObject(const engine::GameObject* object, double timeout) {
+    // Follows the object as it moves: its middle is looked up again every frame.
     const double until = Now() + timeout;
-    std::map<const engine::GameObject*, int> shots;
-    int turnsWithoutTarget = 0;
-    while (Now() < until) {
-        const SeenObject* target = nullptr;
-        std::vector<SeenObject> seen = Eyes::InView(prefix);
-        for (const SeenObject& s : seen)
-            if (shots[s.object] < 6) {
-                target = &s;
-                break;
-            }
-        if (!target) {
-            // Nothing in view: look round in steps of 40 degrees, once all the way.
-            if (++turnsWithoutTarget > 9) break;
-            co_await AimAt(Eyes::EyePosition() +
-                               Vector3{std::sin((Eyes::Yaw() + 40.f) * engine::kDeg2Rad), 0.f,
-                                       std::cos((Eyes::Yaw() + 40.f) * engine::kDeg2Rad)},
-                           1.0);
-            continue;
-        }
-        turnsWithoutTarget = 0;
-        const engine::GameObject* object = target->object;
-        const Vector3 point = target->point;
-        const bool aimed = co_await AimAt(point, 2.0);
-        if (aimed) {
-            ++shots[object];
-            co_await Fire(0.1);
-            co_await Wait(0.3);
-        }
+    engine::Ref<engine::GameObject> ref(const_cast<engine::GameObject*>(object));
+    for (;;) {
+        engine::GameObject* go = ref.get();
+        if (!go || !go->activeInHierarchy()) co_return false;
+        engine::Collider* shape = go->GetComponent<engine::Collider>();
+        const Vector3 point = shape ? shape->bounds().center : go->transform().position();
+        const Vector3 eye = Eyes::EyePosition();
+        if (TurnTowards(YawTo(eye, point), PitchTo(eye, point), 0.3f)) co_return true;
+        if (Now() >= until) co_return false;
+        co_await NextFrame{};
     }
-    int hit = 0;
-    for (const SeenObject& s : Eyes::InView(prefix))
-        shots.erase(s.object);
-    hit = int(shots.size()); // shot at and no longer standing in view
-    co_return hit;
+}
+
+BotTask<int> Bot::ShootTargets(std::string prefix, bool moving, double timeout) {
+    // Which of the targets in view move: watch them for a moment.
+    const double until = Now() + timeout;
+    // Look all the way round in steps, watching the targets in view for a moment each time to
+    // tell the moving ones, and keep those of the kind asked for.
+    std::vector<engine::Ref<engine::GameObject>> targets;
+    std::vector<const engine::GameObject*> judged;
+    for (int turn = 0; turn < 9; ++turn) {
+        if (turn > 0) co_await LookRound(40.f);
+        const std::vector<SeenObject> first = Eyes::InView(prefix);
+        bool fresh = false;
+        for (const SeenObject& s : first)
+            fresh = fresh || std::find(judged.begin(), judged.end(), s.object) == judged.end();
+        if (!fresh) continue;
+        co_await Wait(0.3);
+        for (const SeenObject& now : Eyes::InView(prefix))
+            for (const SeenObject& before : first)
+                if (before.object == now.object &&
+                    std::find(judged.begin(), judged.end(), now.object) == judged.end()) {
+                    judged.push_back(now.object);
+                    const bool moved = engine::Distance(before.point, now.point) > 0.02f;
+                    if (moved == moving) targets.emplace_back(now.object);
+                }
+    }
+    // One shot each, nearest first; then again for any the stage has not taken (up to three
+    // rounds), as long as the game has not moved on (a popup, another checkpoint).
+    const std::vector<std::string> markersBefore = MarkerNames();
+    int shot = 0;
+    for (int round = 0; round < 3 && Now() < until; ++round) {
+        for (const engine::Ref<engine::GameObject>& target : targets) {
+            if (!target || Now() >= until) continue;
+            const bool aimed = co_await AimAtObject(target.get(), 2.0);
+            if (!aimed) continue;
+            hands_.Press(KeyCode::Mouse0);
+            co_await NextFrame{};
+            hands_.Release(KeyCode::Mouse0);
+            ++shot;
+            co_await Wait(0.35); // the pistol's next round
+        }
+        co_await Wait(1.0);
+        if (Eyes::Popup() || MarkerNames() != markersBefore) break;
+    }
+    co_return shot;
+}
+
+BotTask<bool> Bot::LookRound(float degrees) {
+    const float yaw = (Eyes::Yaw() + degrees) * engine::kDeg2Rad;
+    co_return co_await AimAt(Eyes::EyePosition() + Vector3{std::sin(yaw), 0.f, std::cos(yaw)}, 1.0);
+}
+
+std::vector<std::string> Bot::MarkerNames() {
+    std::vector<std::string> names;
+    for (const Eyes::Marker& m : Eyes::MinimapMarkers())
+        names.push_back(m.name);
+    return names;
 }
 
 BotTask<int> Bot::Fight(double timeout) {
@@ -213,7 +249,7 @@ BotTask<int> Bot::Fight(double timeout) {
     int turnsWithoutEnemy = 0;
     int advances = 0;
     std::optional<Vector3> lastSeen;
-    while (Now() < until) {
+    while (Now() < until && !Eyes::Popup()) {
         std::vector<SeenObject> seen = Eyes::EnemiesInView();
         if (seen.empty()) {
             if (++turnsWithoutEnemy > 9) {
@@ -230,10 +266,7 @@ BotTask<int> Bot::Fight(double timeout) {
                 co_await WalkTo(at + engine::Normalize(way) * step, 1.f, 20.0);
                 continue;
             }
-            co_await AimAt(Eyes::EyePosition() +
-                               Vector3{std::sin((Eyes::Yaw() + 40.f) * engine::kDeg2Rad), 0.f,
-                                       std::cos((Eyes::Yaw() + 40.f) * engine::kDeg2Rad)},
-                           1.0);
+            co_await LookRound(40.f);
             continue;
         }
         turnsWithoutEnemy = 0;
@@ -262,8 +295,7 @@ BotTask<std::string> Bot::Play() {
         const std::string scene = engine::SceneManager::GetActiveScene().name;
         if (scene == "Mission") {
             std::string outcome = co_await PlayMission();
-            if (engine::SceneManager::GetActiveScene().name == scene && outcome != "next scene")
-                co_return outcome;
+            if (outcome != "next scene") co_return outcome;
             continue;
         }
         if (scene == "Boot" || scene == "LoadingScreen") {
@@ -529,11 +561,11 @@ BotTask<std::string> Bot::PassIntro() {
 }
 
 BotTask<std::string> Bot::FollowCheckpoints() {
-    const std::string scene = engine::SceneManager::GetActiveScene().name;
+    const double loadedAt = Eyes::SceneLoadedAt();
     std::string lastTarget;
     double noMarkerSince = Now();
     for (;;) {
-        if (engine::SceneManager::GetActiveScene().name != scene) co_return "next scene";
+        if (Eyes::SceneLoadedAt() != loadedAt) co_return "next scene";
         if (auto page = Eyes::ResultsTitle()) co_return "results page: " + *page;
 
         // A popup on screen: read it, confirm it, and do what it asks.
@@ -544,10 +576,22 @@ BotTask<std::string> Bot::FollowCheckpoints() {
             const bool tapped = co_await TapButton(popup->positive);
             if (!tapped) co_return "stopped: cannot confirm a popup";
             co_await Wait(0.5);
+            if (Contains(instruction, "pistol")) {
+                hands_.Tap(KeyCode::Alpha1); // the first weapon slot: the pistol
+                co_await Wait(0.5);
+            }
             if (Contains(instruction, "Shoot") && Contains(instruction, "targets")) {
-                hands_.Note("bot: shooting the targets");
-                const int down = co_await ShootAll("Target", 60.0);
-                hands_.Note("bot: " + std::to_string(down) + " targets down");
+                const bool moving = Contains(instruction, "moving");
+                hands_.Note(std::string("bot: shooting the ") + (moving ? "moving " : "standing ") +
+                            "targets");
+                const int shots = co_await ShootTargets("Target", moving, 60.0);
+                hands_.Note("bot: " + std::to_string(shots) + " shots at the targets");
+            }
+            if (Contains(instruction, "Kill")) {
+                hands_.Note("bot: fighting");
+                const int fallen = co_await Fight(90.0);
+                hands_.Note("bot: " + std::to_string(fallen) +
+                            (fallen == 1 ? " enemy" : " enemies") + " down");
             }
             continue;
         }

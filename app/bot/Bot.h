@@ -11,11 +11,13 @@
 //   WalkTo(point)       walk a navigation path to a point: turn with the mouse, walk with W
 //   AimAt(point)        turn and tilt the view until the point is under the cross-hair
 //   Fire(seconds)       hold the trigger
-//   ShootAll(prefix)    aim at and shoot every object of that name in view until none is left
+//   ShootTargets(...)   shoot the standing (or the moving) targets in view
+//   Fight()             shoot the soldiers in view, look round, move on towards the last seen
 //
 // Plans: Play() looks at the scene the game shows and plays it; a scene it has no plan for, or a
 // stage it cannot get past, ends the plan with a reason ("stopped: ...").
 #include <string>
+#include <vector>
 #include "app/bot/BotTask.h"
 #include "app/bot/Eyes.h"
 #include "app/bot/Hands.h"
@@ -36,7 +38,11 @@ public:
     BotTask<bool> WalkTo(engine::Vector3 point, float arriveWithin, double timeout);
     BotTask<bool> AimAt(engine::Vector3 point, double timeout = 3.0);
     BotTask<bool> Fire(double seconds);
-    BotTask<int> ShootAll(std::string prefix, double timeout);
+    // Follows a (moving) object with the view until it is under the cross-hair.
+    BotTask<bool> AimAtObject(const engine::GameObject* object, double timeout);
+    // Shoots the targets of that name in view that stand still (or those that move), one round
+    // each, again while the game has not moved on; returns the shots fired.
+    BotTask<int> ShootTargets(std::string prefix, bool moving, double timeout);
     // Shoots the soldiers standing in view, looking round for more, until none is seen for a
     // whole turn or the time is up; returns how many fell.
     BotTask<int> Fight(double timeout);
@@ -50,6 +56,8 @@ private:
     BotTask<std::string> FollowCheckpoints();
     // Turns the view by at most one frame's worth towards a yaw/pitch; true when within `slack`.
     bool TurnTowards(float yaw, float pitch, float slack);
+    static std::vector<std::string> MarkerNames();
+    BotTask<bool> LookRound(float degrees); // turns right by `degrees`, level
 
     Hands& hands_;
     float degreesPerPixel_ = 0.2f; // learnt from the view's response

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -243,6 +244,10 @@ std::vector<SeenObject> Eyes::EnemiesInView() {
     std::sort(out.begin(), out.end(),
               [](const SeenObject& a, const SeenObject& b) { return a.distance < b.distance; });
     return out;
+}
+
+double Eyes::SceneLoadedAt() {
+    return engine::Engine::Current().time().levelLoadTime;
 }
 
 bool Eyes::HasPlayer() {

@@ -100,6 +100,10 @@ public:
     static float Pitch();                   // degrees, positive looking down
 
     static std::string PathOf(const engine::GameObject& object);
+
+    // Changes with every scene load, also when a scene is loaded again (the screen goes black
+    // and comes back): the game time the active scene was loaded at.
+    static double SceneLoadedAt();
 };
 
 std::string Trim(const std::string& text);

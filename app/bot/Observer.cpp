@@ -62,8 +62,9 @@ void Observer::Look() {
     pendingLines_.clear();
 
     const engine::SceneInfo active = engine::SceneManager::GetActiveScene();
-    if (active.name != scene_) {
+    if (active.name != scene_ || Eyes::SceneLoadedAt() != sceneLoadedAt_) {
         scene_ = active.name;
+        sceneLoadedAt_ = Eyes::SceneLoadedAt();
         popup_.reset();
         markers_.clear();
         watched_.clear();

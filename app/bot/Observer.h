@@ -40,6 +40,7 @@ private:
     engine::Engine& engine_;
     Transcript& transcript_;
     std::string scene_;
+    double sceneLoadedAt_ = -1.0;
     std::vector<std::string> pendingLines_; // from callbacks inside the frame
     std::optional<SeenPopup> popup_;
     std::vector<std::string> markers_;
