@@ -124,34 +124,57 @@ TEST(Autoplay, PlaysFromTheBootSceneThroughTheMainMenu) {
     }
 }
 
-// The mission scene's training run, as far as the game has it: the greeting is read and
-// confirmed through its button, the checkpoint hint after it too.
-TEST(Autoplay, PlaysTheTrainingRunOfTheMissionScene) {
+// The mission scene's whole training run, then into the main mission: the greeting, the pistol
+// range, the moving targets, the practice enemies on the bridge, "Training Complete", the scene
+// loaded again as the main mission up to its first checkpoint. The training flag is stored.
+TEST(Autoplay, PlaysTheTrainingRunOfTheMissionSceneIntoTheMainMission) {
     TempDir data;
     const e2e::ProgramRun run = RunFieldops({"autoplay", "--fresh", "--level", "Mission",
-                                             "--data-dir", data.path(), "--max-time", "60"});
+                                             "--data-dir", data.path(), "--max-time", "300"});
     ASSERT_NE(run.status, 2) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
-    const int loaded = Find(lines, "] scene Mission loaded (index 3)");
-    const int started = Find(lines, "bot: closing the map, the mission starts", loaded);
-    const int welcome = Find(lines, kWelcome, started);
-    const int confirmed = Find(lines, "bot: read \"Welcome\", tapping Confirm", welcome);
-    const int hint =
-        Find(lines, "\"Go to the checkpoint by following it on the map above", confirmed);
-    EXPECT_GE(loaded, 0) << run.out;
-    EXPECT_GT(started, loaded) << "the intro comes first\n" << run.out;
-    EXPECT_GT(welcome, started) << run.out;
-    EXPECT_GT(confirmed, welcome) << run.out;
-    EXPECT_GT(hint, confirmed) << "the tap on Confirm did not reach the game\n" << run.out;
+    const char* const steps[] = {
+        "] scene Mission loaded (index 3)",
+        "minimap: CheckPoint0 marked",
+        "popup \"Welcome\": \"Hello Zavedo, you have been assigned the duty",
+        "popup \"Objective\": \"1. Shoot all three targets with pistol\\n2. Move to the next "
+        "checkpoint\"",
+        "bot: shooting the standing targets",
+        "minimap: CheckPoint1 marked",
+        "popup \"Objective\": \"1. Shoot the moving targets with pistol",
+        "bot: shooting the moving targets",
+        "minimap: CheckPoint2 marked",
+        "popup \"Objective\": \"1. Grab the assault rifle.\\n2. Kill the enemy soldiers on the "
+        "bridge.\"",
+        "enemy down: Practice",
+        "popup \"Training Complete\": \"Well done Zavedo. Your training is complete.",
+        "] scene Mission loaded (index 3)",
+        "popup \"Welcome\": \"Congrats, you have succesfully completed your training.",
+        "popup \"Objective\": \"1. Avoid the camera on warehouse.",
+    };
+    EXPECT_GE(Find(lines, "minimap: CheckPoint3 marked"), 0) << run.out;
+    const int first = Find(lines, "enemy down: Practice");
+    EXPECT_GT(Find(lines, "enemy down: Practice", first + 1), first) << "both practice enemies";
+    int at = -1;
+    for (const char* step : steps) {
+        const int found = Find(lines, step, at + 1);
+        ASSERT_GT(found, at) << "missing after line " << at << ": " << step << "\n" << run.out;
+        at = found;
+    }
     EXPECT_EQ(Find(lines, "game error"), -1) << run.out;
-    // The intro's video plays its 8 s, the offer finds no ads (no boot scene), then the greeting
-    // comes 2 s into the training run (fixed frames: the same every time).
-    ASSERT_GE(started, 0);
-    ASSERT_GE(welcome, 0);
-    const double startedAt = std::stod(lines[size_t(started)].substr(1, 8));
-    const double welcomedAt = std::stod(lines[size_t(welcome)].substr(1, 8));
-    EXPECT_GT(startedAt, 8.0) << lines[size_t(started)];
-    EXPECT_NEAR(welcomedAt - startedAt, 2.02, 0.02) << lines[size_t(welcome)];
+    // The greeting comes 2 s after the intro's map is closed (fixed frames: the same every run).
+    const int closed = Find(lines, "bot: closing the map");
+    const int welcome = Find(lines, "popup \"Welcome\"");
+    ASSERT_GE(closed, 0);
+    ASSERT_GT(welcome, closed);
+    const double tClosed = std::stod(lines[size_t(closed)].substr(1, 8));
+    const double tWelcome = std::stod(lines[size_t(welcome)].substr(1, 8));
+    EXPECT_NEAR(tWelcome - tClosed, 2.0, 0.05);
+
+    bool trained = false;
+    for (const fieldops::StoreRow& row : Store(data.path()))
+        if (row.key == "PracticeComplete") trained = row.value == fieldops::StoreRow{"", 1}.value;
+    EXPECT_TRUE(trained) << "the training's end is stored";
 }
 
 // The sky-dive level from the helicopter: the jump, the canopy, the steering onto the landing
