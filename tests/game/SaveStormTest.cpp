@@ -7,10 +7,6 @@
 #include <chrono>
 #include <random>
 #include <string>
-#include <thread>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +17,7 @@
 #include "kits/menu/SaveSlotButton.h"
 #include "game/GameComponents.h"
 #include "game/mission/myGameManager.h"
+#include "tests/engine/storage/KillHarness.h"
 #include "tests/engine/storage/StorageTestSupport.h"
 
 namespace {
@@ -93,30 +90,12 @@ TEST(SaveStorm, AKilledSaveLeavesTheSlotAsOneWholeFrameSavedIt) {
         SCOPED_TRACE("round " + std::to_string(round));
         storage_test::TempDir dir;
         const auto path = dir / "prefs.sqlite";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            RunSaver(path.string(), fds[1]);
-        }
-        close(fds[1]);
         // Most rounds kill once the saver is going; some from its start, maybe before any save.
-        int reported = 0, frame = 0;
-        if (round % 4 != 0) {
-            pollfd ready{fds[0], POLLIN, 0};
-            if (poll(&ready, 1, 20'000) == 1 && read(fds[0], &frame, sizeof frame) == sizeof frame)
-                reported = frame;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        kill(pid, SIGKILL);
-        while (read(fds[0], &frame, sizeof frame) == sizeof frame)
-            reported = frame;
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "saver exited with " << WEXITSTATUS(status);
+        const storage_test::Killed killed =
+            storage_test::RunAndKill([&](int reportFd) { RunSaver(path.string(), reportFd); },
+                                     round % 4 != 0, std::chrono::microseconds(delayUs(rng)));
+        ASSERT_TRUE(killed.bySignal) << "saver exited with " << killed.exitCode;
+        const int reported = killed.reported;
         if (!std::filesystem::exists(path)) {
             EXPECT_EQ(reported, 0);
             continue;

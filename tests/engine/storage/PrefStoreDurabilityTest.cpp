@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "tests/engine/storage/KillHarness.h"
 #include "tests/engine/storage/StorageTestSupport.h"
 
 using engine::PrefStore;
@@ -79,33 +80,14 @@ TEST(PrefStoreDurability, KilledWriterKeepsEveryEndedFrame) {
         SCOPED_TRACE("round " + std::to_string(round));
         TempDir dir;
         const auto path = dir / "prefs.sqlite";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            RunWriter(path.string(), fds[1]);
-        }
-        close(fds[1]);
         // Kill at a random moment once the writer is going (half the rounds), or at a random
         // moment from its start (the other half, which may land before its first commit). The
         // first kind does not depend on how fast this machine opens and syncs the file.
-        int reported = 0, frame = 0;
-        if (round % 2 == 0) {
-            pollfd ready{fds[0], POLLIN, 0};
-            if (poll(&ready, 1, 20'000) == 1 && read(fds[0], &frame, sizeof frame) == sizeof frame)
-                reported = frame;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        kill(pid, SIGKILL);
-
-        while (read(fds[0], &frame, sizeof frame) == sizeof frame)
-            reported = frame;
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited with " << WEXITSTATUS(status);
+        const storage_test::Killed killed =
+            storage_test::RunAndKill([&](int reportFd) { RunWriter(path.string(), reportFd); },
+                                     round % 2 == 0, std::chrono::microseconds(delayUs(rng)));
+        ASSERT_TRUE(killed.bySignal) << "writer exited with " << killed.exitCode;
+        const int reported = killed.reported;
         if (reported > 0) ++roundsWithFrames;
 
         if (!std::filesystem::exists(path)) {
