@@ -8,27 +8,27 @@
 
 void RegisterSkyDiveComponents(engine::Registry& registry) {
     using namespace SkyDiver;
-    registry.Enum<SkyDiver::SkyDiver::States>({{"Idle", 0},
-                                               {"GetHeli", 1},
-                                               {"OnHeli", 2},
-                                               {"Hang", 3},
-                                               {"Jump", 4},
-                                               {"FreeFall", 5},
-                                               {"Parachute", 6},
-                                               {"ParachuteControl", 7},
-                                               {"Land", 8}},
-                                              "SkyDiver.States");
+    registry.Enum<::SkyDiver::SkyDiver::States>({{"Idle", 0},
+                                                 {"GetHeli", 1},
+                                                 {"OnHeli", 2},
+                                                 {"Hang", 3},
+                                                 {"Jump", 4},
+                                                 {"FreeFall", 5},
+                                                 {"Parachute", 6},
+                                                 {"ParachuteControl", 7},
+                                                 {"Land", 8}},
+                                                "SkyDiver.States");
     registry.Enum<GamePlayType>({{"GetHelicopterAndDive", 0}, {"OnlyDive", 1}}, "GamePlayType");
     registry.Enum<SkyDiverHelicopter::States>({{"Idle", 0}, {"Fly", 1}, {"Target", 2}, {"Jump", 3}},
                                               "SkyDiverHelicopter.States");
     registry.Enum<InputType>({{"Joystick", 0}, {"Tilt", 1}, {"Touch", 2}}, "InputType");
 
-    registry.Add<SkyDiver::SkyDiver>("SkyDiver")
-        .Method("JumpButton", &SkyDiver::SkyDiver::JumpButton)
-        .Method("ParachuteButton", &SkyDiver::SkyDiver::ParachuteButton)
-        .Method("ReadyForJump", &SkyDiver::SkyDiver::ReadyForJump)
-        .Method("FlayerEffect", &SkyDiver::SkyDiver::FlayerEffect)
-        .Method("ShakeCamera", &SkyDiver::SkyDiver::ShakeCamera);
+    registry.Add<::SkyDiver::SkyDiver>("SkyDiver")
+        .Method("JumpButton", &::SkyDiver::SkyDiver::JumpButton)
+        .Method("ParachuteButton", &::SkyDiver::SkyDiver::ParachuteButton)
+        .Method("ReadyForJump", &::SkyDiver::SkyDiver::ReadyForJump)
+        .Method("FlayerEffect", &::SkyDiver::SkyDiver::FlayerEffect)
+        .Method("ShakeCamera", &::SkyDiver::SkyDiver::ShakeCamera);
     registry.Add<SkyDiverHelicopter>("SkyDiverHelicopter")
         .Method("Fly", &SkyDiverHelicopter::Fly)
         .Method("OpenDoor", &SkyDiverHelicopter::OpenDoor)

@@ -28,9 +28,12 @@ void MyNPCController::OnEnable() {
 }
 
 engine::Routine MyNPCController::WaitBeforeStop(float t) {
-    co_await engine::WaitForSeconds{t};
-    // false at first: the first expiry halts the NPC, the next one lets it walk on.
-    myAgent->enabled = isStopped;
-    isStopped = !isStopped;
-    cycle_ = StartCoroutine(WaitBeforeStop(engine::Random::Range(minOffset, maxOffset)));
+    // One routine for the whole cycle: each round waits a fresh random time.
+    for (;;) {
+        co_await engine::WaitForSeconds{t};
+        // false at first: the first expiry halts the NPC, the next one lets it walk on.
+        myAgent->enabled = isStopped;
+        isStopped = !isStopped;
+        t = engine::Random::Range(minOffset, maxOffset);
+    }
 }

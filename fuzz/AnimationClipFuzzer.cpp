@@ -1,0 +1,14 @@
+// Animation clip files. A file that does not read must fail with std::runtime_error naming the
+// file; any other exception or a sanitizer report is a finding.
+#include <cstdint>
+#include <stdexcept>
+#include "engine/anim/AnimationClip.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        auto clip = engine::AnimationClip::FromJson(fuzz::Text(data, size), "fuzz.json");
+    } catch (const std::runtime_error&) {
+    }
+    return 0;
+}
