@@ -293,6 +293,10 @@ TEST_F(SavedGame, AQuickSaveStoresOnlyThePlayersPlaceAndTheServiceRecord) {
         EXPECT_EQ(run.Label(slot1 + "Percent"), "");
         EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("player.position.x"), at.x);
         EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("player.position.z"), at.z);
+        EXPECT_TRUE(run.At<engine::Animator>("HUD/SaveText")
+                        .GetCurrentAnimatorStateInfo(0)
+                        .IsName("SaveTextHUD"))
+            << "the on-screen notice that the game was saved";
         run.ExpectNoErrors();
     }
     GameRun again(store_);
