@@ -16,6 +16,7 @@
 
 #include <curl/curl.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/UrlPolicy.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ struct WebRequestOutcome {
     long responseCode = 0;
     std::string body;
     DecodedImage image;
+    bool undecodable = false; // a picture was asked for and the body is none (or too large)
 };
 
 // One transfer in the hands of the worker thread.
@@ -216,10 +218,12 @@ Finished Conclude(Transfer& transfer, CURLcode code) {
     } else if (finished.request->isTexture()) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(finished.body.data());
         if (ImageDecoder::DecodeRgba8({bytes, finished.body.size()}, finished.image, finished.error,
-                                      transfer.settings.maxImagePixels))
+                                      transfer.settings.maxImagePixels)) {
             finished.result = Result::Success;
-        else
+        } else {
             finished.result = Result::DataProcessingError;
+            finished.undecodable = true;
+        }
     } else {
         finished.result = Result::Success;
     }
@@ -436,6 +440,9 @@ std::size_t WebRequestQueue::Pump() {
     const std::size_t count = s.delivering.size();
     for (Finished& finished : s.delivering) {
         const std::shared_ptr<WebRequest> request = finished.request;
+        if (finished.undecodable)
+            Debug::LogWarning("Could not decode the picture from " + request->url() + ": " +
+                              finished.error);
         Deliver(finished);
         --outstanding_;
         WebRequest::Completion completion = std::move(request->completion_);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "engine/core/Engine.h"
 #include "tests/engine/net/TestImages.h"
 
 namespace engine {
@@ -303,6 +304,7 @@ TEST_F(WebRequestQueueTest, TextureDecodesPngAndJpeg) {
 }
 
 TEST_F(WebRequestQueueTest, UndecodableTextureIsDataProcessingError) {
+    engine::Engine engine; // collects the log
     WebRequestQueue queue;
     auto corrupt = queue.GetTexture(Url("/corrupt.png"));
     auto text = queue.GetTexture(Url("/text"));
@@ -318,6 +320,9 @@ TEST_F(WebRequestQueueTest, UndecodableTextureIsDataProcessingError) {
     ASSERT_TRUE(PumpUntilDone(queue, *tooLarge));
     EXPECT_EQ(tooLarge->result(), Result::DataProcessingError);
     EXPECT_EQ(tooLarge->error(), "Image of 3x2 pixels exceeds the limit of 5 pixels");
+    // One line for each picture that did not decode.
+    EXPECT_EQ(engine.log().Count("Could not decode the picture from "), 3u);
+    EXPECT_EQ(engine.log().Count("/corrupt.png: Could not decode image"), 1u);
 }
 
 TEST_F(WebRequestQueueTest, AddressesOtherThanHttpFailAtOnceWithoutNetwork) {
