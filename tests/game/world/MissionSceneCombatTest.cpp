@@ -97,7 +97,7 @@ TEST_F(MissionSceneCombat, TrainingRunThroughBothRangesAndThePracticeEnemies) {
     Confirm();
     EXPECT_FALSE(At("Controls/Joystick").activeSelf());
     for (int k = 1; k <= 3; ++k) {
-        GameObject& target = At("Training/TrainingRanges/PistolRange/Target" + std::to_string(k));
+        GameObject& target = At("CheckPoints/CheckPoint0/Target" + std::to_string(k));
         ASSERT_TRUE(driver.ShootAt(target.transform().position() + Vector3{0.f, 1.f, 0.f}));
         EXPECT_TRUE(target.GetComponent<Target>()->isHit) << k;
     }
@@ -107,12 +107,13 @@ TEST_F(MissionSceneCombat, TrainingRunThroughBothRangesAndThePracticeEnemies) {
     ASSERT_TRUE(driver.WalkTo(CheckpointAt(1)));
     Confirm();
     for (int k = 1; k <= 2; ++k) {
-        GameObject& target =
-            At("Training/TrainingRanges/AssaultRange/TargetMoving" + std::to_string(k));
+        GameObject& target = At("CheckPoints/CheckPoint1/TargetMoving" + std::to_string(k));
         ASSERT_TRUE(driver.ShootAt(target.transform().position() + Vector3{0.f, 1.f, 0.f}));
         EXPECT_TRUE(target.GetComponent<Target>()->isHit) << k;
     }
     ASSERT_TRUE(engine.RunUntil([&] { return Shown(2); }, 1.5));
+    EXPECT_FALSE(At("CheckPoints/CheckPoint1").activeSelf()); // the ranges go with their drills
+    EXPECT_FALSE(At("CheckPoints/CheckPoint0").activeSelf());
 
     ASSERT_TRUE(driver.WalkTo(CheckpointAt(2)));
     Confirm();
