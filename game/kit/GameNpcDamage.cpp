@@ -41,11 +41,13 @@ void GameNpcDamage::OnBeforeDeath(const shooter::DamageInfo&) {
     if (self.childCount() >= 2) self.GetChild(1).gameObject().SetActive(false);
     if (StatusBar* hud = SceneInstance(StatusBar::instance, "StatusBar", kHook))
         hud->GameEvent(EventNamee::EnemyKilled);
-    if (hitBySniperEnemy)
-        if (CheckPointController* chain = Chain(kHook)) chain->SniperEnKilled();
+    // Looked up once: a missing chain is one log line for this death.
+    const bool tallied = hitBySniperEnemy || enemyType == EnemyType::Practice;
+    CheckPointController* chain = tallied ? Chain(kHook) : nullptr;
+    if (hitBySniperEnemy && chain) chain->SniperEnKilled();
     switch (enemyType) {
     case EnemyType::Practice:
-        if (CheckPointController* chain = Chain(kHook)) chain->PracticeEnKilled();
+        if (chain) chain->PracticeEnKilled();
         break;
     case EnemyType::Villain:
         ScheduleRescue(&GameNpcDamage::CompanionOn);

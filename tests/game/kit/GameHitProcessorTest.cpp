@@ -78,7 +78,8 @@ TEST(GameHitProcessor, HooksInASceneWithoutTheMissionPiecesLogWhatIsMissingAndNe
     EXPECT_TRUE(practice.damage->isDead && villain.damage->isDead);
     EXPECT_FALSE(practice.marker->activeSelf());
     EXPECT_EQ(engine.log().Count("NPC death: no StatusBar in the scene"), 2u);
-    EXPECT_EQ(engine.log().Count("NPC death: no CheckPointController in the scene"), 2u);
+    // One line per death that needed it (the practice enemy, a sniper-stage one too).
+    EXPECT_EQ(engine.log().Count("NPC death: no CheckPointController in the scene"), 1u);
     EXPECT_EQ(engine.log().Count("NPC death: no myGameManager in the scene"), 1u);
 
     GameObject* jeep = GameObject::Create("Jeep");
