@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/nav/NavMeshService.h"
 #include "engine/ui/Button.h"
+#include "kits/shooter/Explosive.h"
 #include "kits/touch/Joystick.h"
 
 namespace fieldops {
@@ -19,6 +20,9 @@ using engine::KeyCode;
 using engine::Vector3;
 
 namespace {
+
+// Soldiers fire at what is within about 20 m of them; beyond this the bot is out of their reach.
+constexpr float kSafeDistance = 24.f;
 
 double Now() {
     return double(engine::Time::unscaledTime());
@@ -243,14 +247,15 @@ std::vector<std::string> Bot::MarkerNames() {
     return names;
 }
 
-BotTask<int> Bot::Fight(double timeout) {
+BotTask<int> Bot::Fight(double timeout, float range) {
     const double until = Now() + timeout;
     std::map<const engine::GameObject*, int> shots;
     int turnsWithoutEnemy = 0;
-    int advances = 0;
+    int advances = 0, retreats = 0;
     std::optional<Vector3> lastSeen;
     while (Now() < until && !Eyes::Popup()) {
         std::vector<SeenObject> seen = Eyes::EnemiesInView();
+        std::erase_if(seen, [range](const SeenObject& e) { return e.distance > range; });
         if (seen.empty()) {
             if (++turnsWithoutEnemy > 9) {
                 // A whole turn round and nobody: move on towards where the last one stood, and
@@ -261,7 +266,9 @@ BotTask<int> Bot::Fight(double timeout) {
                 const Vector3 at = Eyes::PlayerPosition();
                 Vector3 way = *lastSeen - at;
                 way.y = 0.f;
-                const float step = std::min(15.f, engine::Magnitude(way));
+                // No closer than where their rifles reach.
+                const float step = std::min(15.f, engine::Magnitude(way) - kSafeDistance);
+                if (step < 2.f) break;
                 hands_.Note("bot: nobody in sight; moving " + std::to_string(int(step)) + " m on");
                 co_await WalkTo(at + engine::Normalize(way) * step, 1.f, 20.0);
                 continue;
@@ -272,6 +279,18 @@ BotTask<int> Bot::Fight(double timeout) {
         turnsWithoutEnemy = 0;
         const SeenObject enemy = seen.front();
         lastSeen = enemy.point;
+        // Too close: soldiers fire only at what is near them, so back off out of their reach
+        // first and shoot from there.
+        const Vector3 at = Eyes::PlayerPosition();
+        Vector3 away = at - enemy.point;
+        away.y = 0.f;
+        const float gap = engine::Magnitude(away);
+        if (gap < kSafeDistance - 2.f && retreats < 4) {
+            ++retreats;
+            hands_.Note("bot: " + std::to_string(int(gap)) + " m from a soldier; backing off");
+            co_await WalkTo(at + engine::Normalize(away) * (kSafeDistance + 1.f - gap), 1.f, 8.0);
+            continue;
+        }
         const bool aimed = co_await AimAt(enemy.point, 1.5);
         if (!aimed) continue;
         ++shots[enemy.object];
@@ -285,6 +304,130 @@ BotTask<int> Bot::Fight(double timeout) {
         fallen += standing ? 0 : 1;
     }
     co_return fallen;
+}
+
+BotTask<bool> Bot::GrabWeapon() {
+    const std::vector<SeenObject> lying = Eyes::Pickups();
+    if (lying.empty()) {
+        hands_.Note("bot: no weapon lying about to grab");
+        co_return false;
+    }
+    engine::Ref<engine::GameObject> pickup(lying.front().object);
+    const Vector3 at = lying.front().point;
+    hands_.Note("bot: going for the " + pickup->name + " (" +
+                std::to_string(int(lying.front().distance)) + " m)");
+    const bool reached = co_await WalkTo(at, 0.6f, 40.0);
+    if (!reached && Eyes::Popup()) co_return false;
+    for (int tries = 0; tries < 3 && pickup && pickup->activeInHierarchy(); ++tries) {
+        hands_.Tap(KeyCode::E); // the pick-up key
+        co_await Wait(0.3);
+    }
+    const bool taken = !pickup || !pickup->activeInHierarchy();
+    hands_.Note(taken ? "bot: picked it up" : "bot: could not pick it up");
+    co_return taken;
+}
+
+BotTask<bool> Bot::BlowUp(double timeout) {
+    const double until = Now() + timeout;
+    for (int turn = 0; turn < 9 && Now() < until; ++turn) {
+        std::vector<SeenObject> things = Eyes::Explosives();
+        const SeenObject* target = nullptr;
+        for (const SeenObject& t : things)
+            if (Eyes::IsVisible(t.point, *t.object)) {
+                target = &t;
+                break;
+            }
+        if (!target) {
+            co_await LookRound(40.f);
+            continue;
+        }
+        engine::Ref<engine::GameObject> thing(target->object);
+        hands_.Note("bot: shooting the " + thing->name);
+        while (thing && Now() < until) {
+            shooter::Explosive* e = thing->GetComponent<shooter::Explosive>();
+            if (!e || e->IsDead()) break;
+            const bool aimed = co_await AimAtObject(thing.get(), 1.0);
+            if (aimed) co_await Fire(0.3);
+        }
+        co_await Wait(0.5);
+        co_return true;
+    }
+    co_return false;
+}
+
+BotTask<bool> Bot::ShootCamera(double timeout) {
+    const double until = Now() + timeout;
+    for (int turn = 0; turn < 9 && Now() < until; ++turn) {
+        std::vector<SeenObject> cameras = Eyes::InView("SecurityCamera");
+        if (cameras.empty()) {
+            co_await LookRound(40.f);
+            continue;
+        }
+        engine::Ref<engine::GameObject> camera(cameras.front().object);
+        hands_.Note("bot: shooting the security camera");
+        for (int shot = 0; shot < 6 && camera && Now() < until; ++shot) {
+            engine::Transform* wreck = camera->transform().Find("Wreck");
+            if (wreck && wreck->gameObject().activeSelf()) break;
+            const bool aimed = co_await AimAtObject(camera.get(), 1.5);
+            if (!aimed) continue;
+            hands_.Press(KeyCode::Mouse0);
+            co_await NextFrame{};
+            hands_.Release(KeyCode::Mouse0);
+            co_await Wait(0.4);
+        }
+        co_return true;
+    }
+    co_return false;
+}
+
+BotTask<bool> Bot::Hack(double timeout) {
+    // The terminal is marked on the minimap; at it, the typing button shows on the HUD.
+    const double until = Now() + timeout;
+    for (const Eyes::Marker& m : Eyes::MinimapMarkers())
+        if (m.name.find("Terminal") != std::string::npos) {
+            hands_.Note("bot: walking to the " + m.name);
+            co_await WalkTo(m.position, 0.8f, 30.0);
+            break;
+        }
+    while (Now() < until && !Eyes::FindButton("TypingButton"))
+        co_await NextFrame{};
+    if (!Eyes::FindButton("TypingButton")) {
+        hands_.Note("bot: no typing button at the terminal");
+        co_return false;
+    }
+    hands_.Note("bot: typing at the terminal");
+    co_await TapButton("TypingButton");
+    while (Now() < until && Eyes::FindButton("TypingButton"))
+        co_await NextFrame{};
+    co_return true;
+}
+
+BotTask<bool> Bot::DoStage(std::string instruction) {
+    if (Contains(instruction, "pistol")) {
+        hands_.Tap(KeyCode::Alpha1); // the first weapon slot: the pistol
+        co_await Wait(0.5);
+    }
+    if (Contains(instruction, "Shoot") && Contains(instruction, "targets")) {
+        const bool moving = Contains(instruction, "moving");
+        hands_.Note(std::string("bot: shooting the ") + (moving ? "moving " : "standing ") +
+                    "targets");
+        const int shots = co_await ShootTargets("Target", moving, 60.0);
+        hands_.Note("bot: " + std::to_string(shots) + " shots at the targets");
+    }
+    if (Contains(instruction, "camera")) co_await ShootCamera(20.0);
+    // The training's rifle is only talk; in the mission a weapon lies near.
+    if ((Contains(instruction, "grab") || Contains(instruction, "Grab")) &&
+        !Contains(instruction, "bridge"))
+        co_await GrabWeapon();
+    if (Contains(instruction, "Destroy")) co_await BlowUp(60.0);
+    if (Contains(instruction, "Hack")) co_await Hack(30.0);
+    if (Contains(instruction, "Kill")) {
+        hands_.Note("bot: fighting");
+        const int fallen = co_await Fight(90.0);
+        hands_.Note("bot: " + std::to_string(fallen) + (fallen == 1 ? " enemy" : " enemies") +
+                    " down");
+    }
+    co_return true;
 }
 
 // ---- Plans -----------------------------------------------------------------------------------
@@ -513,7 +656,7 @@ BotTask<std::string> Bot::PlaySkyDive() {
     hands_.Note("bot: on foot at the landing spot; rifle up, looking for enemies");
     hands_.Tap(KeyCode::Alpha2); // the second weapon slot: the assault rifle
     co_await Wait(0.5);
-    const int fallen = co_await Fight(90.0);
+    const int fallen = co_await Fight(90.0, 150.f); // the guards stand far off the landing zone
     co_return "done: landed and " + std::to_string(fallen) + (fallen == 1 ? " enemy" : " enemies") +
         " down";
 }
@@ -563,6 +706,7 @@ BotTask<std::string> Bot::PassIntro() {
 BotTask<std::string> Bot::FollowCheckpoints() {
     const double loadedAt = Eyes::SceneLoadedAt();
     std::string lastTarget;
+    std::vector<std::string> markersSeen, visited;
     double noMarkerSince = Now();
     for (;;) {
         if (Eyes::SceneLoadedAt() != loadedAt) co_return "next scene";
@@ -573,25 +717,21 @@ BotTask<std::string> Bot::FollowCheckpoints() {
             hands_.ReleaseAll();
             const std::string instruction = popup->instruction;
             hands_.Note("bot: read \"" + popup->heading + "\", tapping " + Trim(popup->positive));
+            const std::vector<std::string> before = MarkerNames();
             const bool tapped = co_await TapButton(popup->positive);
             if (!tapped) co_return "stopped: cannot confirm a popup";
             co_await Wait(0.5);
-            if (Contains(instruction, "pistol")) {
-                hands_.Tap(KeyCode::Alpha1); // the first weapon slot: the pistol
-                co_await Wait(0.5);
-            }
-            if (Contains(instruction, "Shoot") && Contains(instruction, "targets")) {
-                const bool moving = Contains(instruction, "moving");
-                hands_.Note(std::string("bot: shooting the ") + (moving ? "moving " : "standing ") +
-                            "targets");
-                const int shots = co_await ShootTargets("Target", moving, 60.0);
-                hands_.Note("bot: " + std::to_string(shots) + " shots at the targets");
-            }
-            if (Contains(instruction, "Kill")) {
-                hands_.Note("bot: fighting");
-                const int fallen = co_await Fight(90.0);
-                hands_.Note("bot: " + std::to_string(fallen) +
-                            (fallen == 1 ? " enemy" : " enemies") + " down");
+            // Confirming may show the next checkpoint at once: its own popup tells what to do
+            // there, so the orders of this one are not for here.
+            bool movedOn = false;
+            for (const std::string& m : MarkerNames())
+                if (m.rfind("CheckPoint", 0) == 0 &&
+                    std::find(before.begin(), before.end(), m) == before.end())
+                    movedOn = true;
+            if (movedOn) {
+                hands_.Note("bot: the next checkpoint is up already");
+            } else {
+                co_await DoStage(instruction);
             }
             continue;
         }
@@ -600,17 +740,28 @@ BotTask<std::string> Bot::FollowCheckpoints() {
         const std::vector<Eyes::Marker> markers = Eyes::MinimapMarkers();
         const std::optional<int> distance = Eyes::CheckpointDistance();
         const Vector3 at = Eyes::PlayerPosition();
+        // Markers visited for nothing are left alone until the minimap changes.
+        std::vector<std::string> names;
+        for (const Eyes::Marker& m : markers)
+            names.push_back(m.name);
+        if (names != markersSeen) {
+            markersSeen = names;
+            visited.clear();
+        }
         const Eyes::Marker* target = nullptr;
         for (const Eyes::Marker& m : markers) {
             if (distance && std::abs(engine::Distance(m.position, at) - float(*distance)) > 1.5f)
                 continue;
+            if (std::find(visited.begin(), visited.end(), m.name) != visited.end()) continue;
             if (!target ||
                 engine::Distance(m.position, at) < engine::Distance(target->position, at))
                 target = &m;
         }
         if (!target) {
             if (Now() - noMarkerSince > 15.0)
-                co_return "stopped: no checkpoint marker on the minimap";
+                co_return visited.empty()
+                    ? "stopped: no checkpoint marker on the minimap"
+                    : "stopped: nothing happens at the marked places (" + visited.front() + ")";
             co_await NextFrame{};
             continue;
         }
@@ -623,8 +774,14 @@ BotTask<std::string> Bot::FollowCheckpoints() {
         const bool moved = co_await WalkTo(target->position, 0.8f, 60.0);
         if (!moved && !Eyes::Popup()) co_return "stopped: cannot reach " + target->name;
         const std::string name = target->name;
-        std::optional<SeenPopup> arrivedPopup = co_await WaitForPopup(5.0);
-        if (!arrivedPopup) co_return "stopped: nothing happened at " + name;
+        std::optional<SeenPopup> arrivedPopup = co_await WaitForPopup(3.0);
+        if (!arrivedPopup && !Eyes::EnemiesInView().empty()) {
+            // A checkpoint without a popup is left by beating whoever holds it.
+            hands_.Note("bot: no orders at " + name + "; fighting");
+            co_await Fight(60.0);
+        } else if (!arrivedPopup) {
+            visited.push_back(name);
+        }
     }
 }
 

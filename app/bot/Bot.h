@@ -43,9 +43,17 @@ public:
     // Shoots the targets of that name in view that stand still (or those that move), one round
     // each, again while the game has not moved on; returns the shots fired.
     BotTask<int> ShootTargets(std::string prefix, bool moving, double timeout);
-    // Shoots the soldiers standing in view, looking round for more, until none is seen for a
-    // whole turn or the time is up; returns how many fell.
-    BotTask<int> Fight(double timeout);
+    // Shoots the soldiers standing in view within `range`, looking round for more, until none is
+    // seen for a whole turn or the time is up; returns how many fell.
+    BotTask<int> Fight(double timeout, float range = 40.f); // farther off: not in the way yet
+    // Walks to the nearest weapon lying about and picks it up.
+    BotTask<bool> GrabWeapon();
+    // Shoots the nearest thing that blows up (following it as it moves) until it has.
+    BotTask<bool> BlowUp(double timeout);
+    // Shoots the security camera in view until its wreck shows.
+    BotTask<bool> ShootCamera(double timeout);
+    // Taps the typing button of a terminal and waits for the typing to end.
+    BotTask<bool> Hack(double timeout);
 
 private:
     BotTask<std::string> PlayMainMenu();
@@ -53,6 +61,8 @@ private:
     BotTask<std::string> PlayMission();
     // The mission intro up to the gameplay: "" once the player is there, else why not.
     BotTask<std::string> PassIntro();
+    // What a checkpoint's popup asks for, done.
+    BotTask<bool> DoStage(std::string instruction);
     BotTask<std::string> FollowCheckpoints();
     // Turns the view by at most one frame's worth towards a yaw/pitch; true when within `slack`.
     bool TurnTowards(float yaw, float pitch, float slack);

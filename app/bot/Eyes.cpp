@@ -17,7 +17,10 @@
 #include "kits/menu/PopupDialog.h"
 #include "kits/minimap/MarkerRegistry.h"
 #include "kits/minimap/MinimapMarker.h"
+#include "kits/shooter/Explosive.h"
 #include "kits/shooter/NpcDamage.h"
+#include "kits/shooter/Player.h"
+#include "kits/shooter/WeaponPickup.h"
 #include "game/frontend/MainMenuController.h"
 
 namespace fieldops {
@@ -244,6 +247,32 @@ std::vector<SeenObject> Eyes::EnemiesInView() {
     std::sort(out.begin(), out.end(),
               [](const SeenObject& a, const SeenObject& b) { return a.distance < b.distance; });
     return out;
+}
+
+namespace {
+template <class T, class Standing> std::vector<SeenObject> NearestOf(Standing standing) {
+    std::vector<SeenObject> out;
+    const Vector3 eye = Eyes::EyePosition();
+    for (T* thing : engine::FindObjectsOfType<T>()) {
+        if (!standing(*thing)) continue;
+        GameObject& go = thing->gameObject();
+        engine::Collider* shape = go.GetComponent<engine::Collider>();
+        const Vector3 point = shape ? shape->bounds().center : go.transform().position();
+        out.push_back({&go, point, engine::Distance(point, eye)});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const SeenObject& a, const SeenObject& b) { return a.distance < b.distance; });
+    return out;
+}
+} // namespace
+
+std::vector<SeenObject> Eyes::Pickups() {
+    return NearestOf<shooter::WeaponPickup>(
+        [](const shooter::WeaponPickup& p) { return !p.pickedUp(); });
+}
+
+std::vector<SeenObject> Eyes::Explosives() {
+    return NearestOf<shooter::Explosive>([](const shooter::Explosive& e) { return !e.IsDead(); });
 }
 
 double Eyes::SceneLoadedAt() {

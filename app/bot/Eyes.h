@@ -87,6 +87,10 @@ public:
     static std::vector<SeenObject> InView(const std::string& prefix);
     // Soldiers standing (not fallen) in view, nearest first; the point is the middle of the body.
     static std::vector<SeenObject> EnemiesInView();
+    // Weapons lying about (pickups still there), nearest first.
+    static std::vector<SeenObject> Pickups();
+    // Vehicles and other things that blow up, not yet blown up, nearest first.
+    static std::vector<SeenObject> Explosives();
     // Whether `point` (on `object` or its children) is in front of the camera within its view
     // and not hidden behind something else.
     static bool IsVisible(const engine::Vector3& point, const engine::GameObject& object);

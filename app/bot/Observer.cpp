@@ -15,11 +15,13 @@ namespace {
 struct WatchedLabel {
     const char* path;
     const char* what;
+    bool firstIsQuiet; // the first text seen is the starting value, not an event
 };
 constexpr WatchedLabel kWatched[] = {
-    {"HUD/Enemies/Killed", "kills"},
-    {"HUD/ObjectiveBanner/Message", "objective"},
+    {"HUD/Enemies/Killed", "kills", true}, // the 0 a mission starts with is no news
+    {"HUD/ObjectiveBanner/Message", "objective", false},
 };
+constexpr int kSteadyFrames = 6;
 
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
@@ -97,17 +99,24 @@ void Observer::Look() {
     if (distance && !distanceShown_) Say("checkpoint arrow: " + std::to_string(*distance) + " M");
     distanceShown_ = distance.has_value();
 
+    // A label is reported once it has held still for a moment (the objective banner types its
+    // message out letter by letter), and only when it says something new.
     for (const WatchedLabel& w : kWatched) {
         const std::optional<std::string> text = Eyes::LabelAt(w.path);
-        std::string& last = watched_[w.path];
+        Watched& state = watched_[w.path];
         if (!text) {
-            last.clear();
+            state = {};
             continue;
         }
-        if (*text != last && !last.empty()) Say(std::string(w.what) + ": " + *text);
-        if (*text != last && last.empty() && std::string(w.what) == "objective")
-            Say("objective: " + *text);
-        last = *text;
+        if (*text != state.current) {
+            state.current = *text;
+            state.steadyFrames = 0;
+            continue;
+        }
+        if (++state.steadyFrames != kSteadyFrames) continue;
+        if (state.current != state.reported && !(state.reported.empty() && w.firstIsQuiet))
+            Say(std::string(w.what) + ": " + Quoted(state.current));
+        state.reported = state.current;
     }
 
     // Soldiers falling, wherever they are: the player hears the shot and sees the body drop.

@@ -45,8 +45,12 @@ private:
     std::optional<SeenPopup> popup_;
     std::vector<std::string> markers_;
     bool distanceShown_ = false;
-    std::map<std::string, std::string> watched_; // label path -> last text seen
-    std::vector<const void*> fallen_;            // soldiers already reported down
+    struct Watched {
+        std::string current, reported;
+        int steadyFrames = 0;
+    };
+    std::map<std::string, Watched> watched_; // by label path
+    std::vector<const void*> fallen_;        // soldiers already reported down
     std::string checkpoint_;
     std::string resultsTitle_;
     int errors_ = 0;
