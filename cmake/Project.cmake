@@ -75,3 +75,23 @@ macro(game_subdirectories)
         add_subdirectory(${dir})
     endforeach()
 endmacro()
+
+# game_window_test(NAME SOURCES ... DEPS ...): a GoogleTest executable that opens windows. ctest
+# runs the whole program once on a virtual display (xvfb-run, Mesa's software renderer). Under
+# the sanitizers, leaks inside the system's GL and X libraries are suppressed
+# (tests/window.lsan.supp); leaks in the project's own code are still reported.
+function(game_window_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    game_require_sources(${name} ${ARG_SOURCES})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    game_warnings(${name})
+    if(NOT XVFB_RUN)
+        message(FATAL_ERROR "${name} needs xvfb-run (package xvfb; run scripts/setup)")
+    endif()
+    add_test(NAME ${name}
+        COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600
+        ENVIRONMENT "FIELDOPS_CONTENT=${PROJECT_SOURCE_DIR}/content;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/window.lsan.supp:print_suppressions=0")
+endfunction()

@@ -12,6 +12,7 @@ void NullRenderBackend::BeginFrame(int screenWidth, int screenHeight) {
     current_.cameras.clear();
     current_.blits.clear();
     current_.quads = 0;
+    current_.texts.clear();
 }
 
 void NullRenderBackend::DrawCamera(const CameraDraw& draw) {
@@ -32,6 +33,10 @@ void NullRenderBackend::Blit(const Texture& source, RenderTexture* destination,
 void NullRenderBackend::DrawQuad(const QuadDraw& quad) {
     ++quads_;
     ++current_.quads;
+}
+
+void NullRenderBackend::DrawText(const TextDraw& text) {
+    current_.texts.emplace_back(text.text);
 }
 
 void NullRenderBackend::EndFrame() {

@@ -2,6 +2,7 @@
 // NullRenderBackend: draws nothing and remembers what it was asked to draw, for tests and the
 // headless runs. The last frame is kept in full; totals run over the whole run.
 #include <cstdint>
+#include <string>
 #include <vector>
 #include "engine/render/RenderBackend.h"
 
@@ -26,6 +27,7 @@ public:
         std::vector<CameraRecord> cameras; // in drawing order
         std::vector<BlitRecord> blits;
         int quads = 0;
+        std::vector<std::string> texts; // the labels drawn, in order
     };
 
     const char* name() const override { return "null"; }
@@ -42,6 +44,7 @@ public:
     void Blit(const Texture& source, RenderTexture* destination, const Material* material,
               int pass) override;
     void DrawQuad(const QuadDraw& quad) override;
+    void DrawText(const TextDraw& text) override;
     void EndFrame() override;
 
 private:

@@ -5,7 +5,7 @@
 //   BeginFrame(screen size)
 //   for each camera by depth:  DrawCamera(...)  then, when it has image effects, the effects'
 //                              Blit calls, then a final Blit into the camera's target
-//   DrawQuad(...) for screen-space overlays (UI, fades), in the order they are submitted
+//   DrawQuad(...) / DrawText(...) for screen-space overlays (UI, fades), in submission order
 //   EndFrame()                 (present)
 //
 // The null backend (headless) records what would have been drawn; the OpenGL backend of the
@@ -13,6 +13,7 @@
 // refresh them when an object's version() moves on.
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/render/Rect.h"
@@ -45,6 +46,21 @@ struct QuadDraw {
     const Material* material = nullptr;
 };
 
+// A label drawn in a screen-space rectangle: the backend lays it out with the named font, wrapping
+// at the rectangle's width and aligning it by `alignment` (fractions 0, 0.5 or 1 along x from the
+// left and along y from the top). Text outside the rectangle is still drawn (it overflows).
+struct TextDraw {
+    Rect screenRect;
+    std::string_view text;
+    std::string_view font; // "DejaVuSans"
+    int fontSize = 14;     // pixels
+    bool bold = false;
+    bool italic = false;
+    Vector2 alignment{0.f, 0.f};
+    float lineSpacing = 1.f;
+    Color color = Color::white();
+};
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -55,6 +71,7 @@ public:
     virtual void Blit(const Texture& source, RenderTexture* destination, const Material* material,
                       int pass) = 0;
     virtual void DrawQuad(const QuadDraw& quad) = 0;
+    virtual void DrawText(const TextDraw& text) {}
     virtual void EndFrame() {}
     virtual void OnScreenResized(int width, int height, bool fullScreen) {}
 };

@@ -6,6 +6,7 @@
 #include "engine/reflect/Visitor.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiOverlay.h"
 
 namespace engine {
 
@@ -67,6 +68,10 @@ void Canvas::FitToScreen(float width, float height) {
     transform().SetLocalPosition({width * 0.5f, height * 0.5f, 0.f});
     for (auto& [child, position] : kept)
         child->SetAnchoredPosition(position);
+}
+
+void Canvas::OnEnable() {
+    Engine::Current().GetService<UiOverlay>();
 }
 
 void Canvas::FitToScreen() {

@@ -36,6 +36,9 @@ public:
     // its world space is screen pixels (bottom-left origin). Adds a RectTransform if needed.
     void FitToScreen(float width, float height);
     void FitToScreen(); // to the current Screen size
+
+protected:
+    void OnEnable() override; // makes sure the engine draws its canvases (UiOverlay)
 };
 
 } // namespace engine

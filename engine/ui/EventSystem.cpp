@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Visitor.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
@@ -16,19 +17,6 @@ std::vector<Ref<EventSystem>>& EnabledSystems() {
     return systems;
 }
 
-// Draw order of a graphic: canvas sorting order, then the path of sibling indices from its root.
-struct DrawKey {
-    int sortingOrder = 0;
-    size_t rootSeq = 0;
-    std::vector<int> path;
-};
-
-bool DrawnAbove(const DrawKey& a, const DrawKey& b) {
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-    if (a.rootSeq != b.rootSeq) return a.rootSeq > b.rootSeq;
-    // A child draws over its parent; a later sibling over an earlier one.
-    return std::lexicographical_compare(b.path.begin(), b.path.end(), a.path.begin(), a.path.end());
-}
 } // namespace
 
 EventSystem* EventSystem::current() {
@@ -55,29 +43,13 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 }
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 p) const {
-    std::vector<std::pair<DrawKey, Graphic*>> hits;
-    std::vector<const GameObject*> roots; // in the order first met, for a stable root order
-    for (Graphic* g : FindObjectsOfType<Graphic>()) {
-        if (!g->IsRaycastHit(p)) continue;
-        DrawKey key;
-        key.sortingOrder = g->canvas()->effectiveSortingOrder();
-        const Transform* t = &g->transform();
-        for (; t->parent(); t = t->parent())
-            key.path.push_back(t->GetSiblingIndex());
-        std::reverse(key.path.begin(), key.path.end());
-        const GameObject* root = &t->gameObject();
-        auto it = std::find(roots.begin(), roots.end(), root);
-        key.rootSeq = size_t(it - roots.begin());
-        if (it == roots.end()) roots.push_back(root);
-        hits.emplace_back(std::move(key), g);
-    }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const auto& a, const auto& b) { return DrawnAbove(a.first, b.first); });
-    std::vector<Graphic*> out;
-    out.reserve(hits.size());
-    for (auto& h : hits)
-        out.push_back(h.second);
-    return out;
+    std::vector<Graphic*> hits;
+    for (Graphic* g : FindObjectsOfType<Graphic>())
+        if (g->IsRaycastHit(p)) hits.push_back(g);
+    // Top-most first: the reverse of the drawing order.
+    SortInDrawOrder(hits);
+    std::reverse(hits.begin(), hits.end());
+    return hits;
 }
 
 Graphic* EventSystem::Raycast(Vector2 p) const {

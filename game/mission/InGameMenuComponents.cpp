@@ -1,6 +1,7 @@
 #include "game/mission/InGameMenuComponents.h"
 
 #include "engine/reflect/Registry.h"
+#include "engine/render/EffectShaders.h"
 #include "game/hud/BrightnessEffect.h"
 #include "game/hud/Fader.h"
 #include "game/hud/ScreenFader.h"
@@ -8,6 +9,14 @@
 #include "game/mission/UIController.h"
 
 void RegisterFadeAndMenuComponents(engine::Registry& registry) {
+    // The GPU form of BrightnessEffect::ShadePixel.
+    engine::RegisterEffectShader(std::string(BrightnessEffect::kShader), R"(
+uniform float _Brightness;
+uniform float _Contrast;
+vec4 Shade(vec4 source, vec2 pixel) {
+    return vec4(source.rgb * (_Brightness * _Contrast) + 0.5 * (1.0 - _Contrast), source.a);
+}
+)");
     registry.Add<Generic::ScreenFader>("ScreenFader").Method("Fade", &Generic::ScreenFader::Fade);
     registry.Add<Fader>("Fader")
         .Method("FadeIntoLevel", &Fader::FadeIntoLevel)

@@ -1,0 +1,74 @@
+#pragma once
+// Window: the windowed platform of the game. It opens an SDL window with an OpenGL 3.3 core
+// context, makes the render backend that draws the engine's frames into it, and pumps the
+// window's events into the engine: keys, mouse and touches go to InputDevice, clicks and taps on
+// the UI to the EventSystem, size changes to Screen, the close button to PumpEvents' result.
+//
+// Needs a display: a desktop, or a virtual one (`xvfb-run -a -s "-screen 0 1280x720x24"`).
+// The window lives as long as the Window object and any backend made from it, whichever goes
+// last, so an engine holding the backend may be destroyed before or after the Window.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+struct WindowSettings {
+    std::string title = "Field Ops";
+    int width = 1280;
+    int height = 720;
+    bool fullScreen = false;
+    int antiAliasing = 0; // multisamples of the window's picture (0, 2, 4, 8)
+    int vSyncCount = 0;
+    bool hidden = false; // no window on the desktop (tests, captures)
+};
+
+// A picture read back from the window: RGBA8, rows from top to bottom.
+struct Capture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    bool empty() const { return rgba.empty(); }
+    // The pixel at (x, y) counted from the bottom-left corner, as the engine counts screen pixels.
+    Color Pixel(int x, int y) const;
+};
+
+class Window {
+public:
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens the window, or returns null with the reason in `error` (no display, no OpenGL 3.3).
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+
+    // A backend drawing into this window; install it with RenderWorld::SetBackend.
+    std::unique_ptr<RenderBackend> CreateRenderBackend();
+
+    // Handles the events that arrived since the last call. Returns false once the window was
+    // asked to close.
+    bool PumpEvents();
+
+    // Size of the window's picture in pixels.
+    int drawableWidth() const;
+    int drawableHeight() const;
+    std::uint32_t windowId() const;
+
+    // Reads back the next frame the backend finishes (before it is shown). After that frame's
+    // EndFrame, `lastCapture()` holds it.
+    void CaptureNextFrame();
+    const Capture& lastCapture() const;
+
+    // Writes a capture as a PNG file; false with the reason in `error` when it cannot.
+    static bool WritePng(const Capture& capture, const std::string& path, std::string& error);
+
+    struct Impl;
+
+private:
+    explicit Window(std::shared_ptr<Impl> impl);
+    std::shared_ptr<Impl> impl_;
+};
+
+} // namespace engine

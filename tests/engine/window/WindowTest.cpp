@@ -1,0 +1,233 @@
+// The OpenGL backend and the window's event pump on a virtual display: frames are read back
+// and checked pixel by pixel.
+#include "engine/window/Window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/EffectShaders.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetResolution(320, 240, false);
+        WindowSettings settings;
+        settings.width = 320;
+        settings.height = 240;
+        std::string error;
+        window = Window::Open(settings, error);
+        ASSERT_TRUE(window) << error;
+        RenderWorld::Current().SetBackend(window->CreateRenderBackend());
+    }
+
+    // Draws one frame and returns it.
+    const Capture& Frame() {
+        window->PumpEvents();
+        window->CaptureNextFrame();
+        engine.Step();
+        return window->lastCapture();
+    }
+
+    Camera* MakeCamera(Color background) {
+        GameObject* go = GameObject::Create("Main Camera");
+        auto* camera = go->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = background;
+        return camera;
+    }
+
+    Material* MakeCube(Vector3 at, Color color) {
+        GameObject* go = GameObject::Create("Cube");
+        go->transform().SetPosition(at);
+        go->AddComponent<MeshFilter>()->sharedMesh = Mesh::GetBuiltin(PrimitiveType::Cube);
+        auto* renderer = go->AddComponent<MeshRenderer>();
+        Material* m = renderer->material();
+        m->color = color;
+        return m;
+    }
+
+    Engine engine;
+    std::unique_ptr<Window> window;
+};
+
+bool Near(const Color& a, const Color& b, float tolerance = 0.05f) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+int CountPixels(const Capture& c, bool (*pred)(const Color&)) {
+    int n = 0;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            n += pred(c.Pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+bool Reddish(const Color& c) {
+    return c.r > 0.3f && c.g < 0.15f && c.b < 0.15f;
+}
+
+} // namespace
+
+TEST_F(WindowTest, DrawsLitMeshesOverTheBackgroundAndFadesThemAtTheFarClip) {
+    const Color sky{0.2f, 0.4f, 0.8f, 1.f};
+    Camera* camera = MakeCamera(sky);
+    camera->farClipPlane = 50.f;
+    MakeCube({0.f, 0.f, 5.f}, Color::red());
+    GameObject* sun = GameObject::Create("Sun");
+    auto* light = sun->AddComponent<Light>();
+    light->type = LightType::Directional;
+    // Identity: the light travels along +Z, from behind the camera onto the cube's near face.
+
+    const Capture& lit = Frame();
+    ASSERT_EQ(lit.width, 320);
+    ASSERT_EQ(lit.height, 240);
+    EXPECT_TRUE(Near(lit.Pixel(2, 2), sky)) << "corner shows the background";
+    const Color face = lit.Pixel(160, 120);
+    EXPECT_TRUE(Reddish(face));
+    EXPECT_GT(face.r, 0.9f) << "the face turned to the light is fully lit";
+
+    // Lit from behind the cube, its near face gets only the ambient light.
+    sun->transform().SetRotation(Euler(0.f, 180.f, 0.f));
+    const Color dark = Frame().Pixel(160, 120);
+    EXPECT_GT(dark.r, 0.1f);
+    EXPECT_LT(dark.r, 0.4f);
+    EXPECT_LT(dark.g, 0.05f);
+
+    // A narrower field of view shows the same cube larger.
+    sun->transform().SetRotation(Identity());
+    const int wide = CountPixels(Frame(), Reddish);
+    camera->fieldOfView = 30.f;
+    const int narrow = CountPixels(Frame(), Reddish);
+    EXPECT_GT(narrow, wide * 3);
+
+    // Just before the far clip plane the cube has faded into the background.
+    camera->fieldOfView = 60.f;
+    camera->farClipPlane = 4.55f; // the near face is 4.5 away
+    EXPECT_TRUE(Near(Frame().Pixel(160, 120), sky, 0.08f));
+    // Beyond it, it is not drawn.
+    camera->farClipPlane = 4.f;
+    EXPECT_TRUE(Near(Frame().Pixel(160, 120), sky));
+}
+
+TEST_F(WindowTest, SceneFogTintsDistantObjects) {
+    MakeCamera(Color::black());
+    Material* m = MakeCube({0.f, 0.f, 30.f}, Color::white());
+    m->shader = "Unlit/Color";
+    RenderSettings::State& env = RenderSettings::Get();
+    env.fog = true;
+    env.fogMode = FogMode::Linear;
+    env.fogColor = {0.f, 1.f, 0.f, 1.f};
+    env.fogStartDistance = 0.f;
+    env.fogEndDistance = 59.f; // the near face at 29.5: about half way
+    const Color c = Frame().Pixel(160, 120);
+    EXPECT_NEAR(c.r, 0.5f, 0.05f);
+    EXPECT_GT(c.g, 0.95f);
+    env.fog = false;
+    EXPECT_TRUE(Near(Frame().Pixel(160, 120), Color::white()));
+}
+
+namespace {
+class InvertEffect : public ImageEffect {
+public:
+    InvertEffect() : ImageEffect("Test/Invert") {}
+};
+} // namespace
+
+TEST_F(WindowTest, ImageEffectsRunAsShaderPassesInOrder) {
+    RegisterEffectShader("Test/Invert", R"(
+uniform float _Amount;
+vec4 Shade(vec4 source, vec2 pixel) { return vec4(mix(source.rgb, 1.0 - source.rgb, _Amount), 1.0); }
+)");
+    Camera* camera = MakeCamera({0.2f, 0.4f, 0.6f, 1.f});
+    auto* first = camera->gameObject().AddComponent<InvertEffect>();
+    first->material()->SetFloat("_Amount", 1.f);
+    EXPECT_TRUE(Near(Frame().Pixel(10, 10), {0.8f, 0.6f, 0.4f, 1.f}));
+    // A second inversion gives the picture back.
+    auto* second = camera->gameObject().AddComponent<InvertEffect>();
+    second->material()->SetFloat("_Amount", 1.f);
+    EXPECT_TRUE(Near(Frame().Pixel(10, 10), {0.2f, 0.4f, 0.6f, 1.f}));
+}
+
+TEST_F(WindowTest, DrawsUiAndAClickOnAButtonActsThroughTheEventSystem) {
+    MakeCamera(Color::black());
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    RectTransform* canvasRect = RectTransform::CreateObject("Canvas");
+    canvasRect->gameObject().AddComponent<Canvas>()->FitToScreen(320.f, 240.f);
+    RectTransform* buttonRect = RectTransform::CreateObject("Play", &canvasRect->transform());
+    buttonRect->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    buttonRect->pivot = {0.f, 0.f};
+    buttonRect->sizeDelta = {120.f, 40.f};
+    buttonRect->SetAnchoredPosition({180.f, 20.f}); // bottom-right quarter
+    auto* image = buttonRect->gameObject().AddComponent<Image>();
+    image->color = {0.f, 0.f, 1.f, 1.f};
+    auto* button = buttonRect->gameObject().AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    RectTransform* labelRect = RectTransform::CreateObject("Label", &buttonRect->transform());
+    labelRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    labelRect->sizeDelta = {0.f, 0.f};
+    labelRect->SetAnchoredPosition({0.f, 0.f});
+    auto* label = labelRect->gameObject().AddComponent<Text>();
+    label->text = "PLAY";
+    label->fontSize = 24;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = Color::white();
+
+    const Capture& c = Frame();
+    // The button's face is blue, with white glyph pixels in its middle and none outside it.
+    EXPECT_TRUE(Near(c.Pixel(185, 25), {0.f, 0.f, 1.f, 1.f}));
+    int white = 0, whiteOutside = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const Color p = c.Pixel(x, y);
+            const bool isWhite = p.r > 0.8f && p.g > 0.8f && p.b > 0.8f;
+            const bool inside = x >= 180 && x < 300 && y >= 20 && y < 60;
+            (inside ? white : whiteOutside) += isWhite ? 1 : 0;
+        }
+    EXPECT_GT(white, 40);
+    EXPECT_EQ(whiteOutside, 0);
+    EXPECT_TRUE(Near(c.Pixel(100, 150), Color::black()));
+
+    // A click in the window at the button's place (window rows run from the top).
+    auto click = [&](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.windowID = window->windowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = SDL_PRESSED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+        window->PumpEvents();
+    };
+    click(40, 40); // on nothing
+    EXPECT_EQ(clicks, 0);
+    click(240, 240 - 40);
+    EXPECT_EQ(clicks, 1);
+}
