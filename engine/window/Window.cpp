@@ -111,8 +111,7 @@ InputField* FocusedField() {
 Window::Impl::~Impl() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
-    if (TTF_WasInit()) TTF_Quit();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The video system and the OpenGL library stay up for the process (see Open).
 }
 
 Color Capture::Pixel(int x, int y) const {
@@ -128,8 +127,16 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     // Touches arrive as touches, not also as a second, synthetic mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!videoUp) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    // The OpenGL library is loaded once and stays for the process: windows opened later (a new
+    // window after a resolution change, the next test) do not reload the driver.
+    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!glLoaded) {
+        error = std::string("cannot load OpenGL: ") + SDL_GetError();
         return nullptr;
     }
     auto impl = std::make_shared<Impl>();
