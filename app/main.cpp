@@ -5,6 +5,9 @@
 #include <vector>
 #include "app/cli/CommandLine.h"
 #include "app/run/Autoplay.h"
+#ifdef GAME_HAVE_WINDOW
+#include "app/run/Play.h"
+#endif
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,9 +26,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.command == fieldops::Command::Play) {
+#ifdef GAME_HAVE_WINDOW
+        const fieldops::PlayOutcome played = fieldops::RunPlay(options, argv[0]);
+        if (!played.error.empty()) std::fprintf(stderr, "fieldops: %s\n", played.error.c_str());
+        return played.exitStatus;
+#else
         std::fprintf(stderr, "fieldops: play: no window backend is built into this program; "
                              "'fieldops autoplay' plays the game headless\n");
         return 2;
+#endif
     }
     const fieldops::AutoplayOutcome outcome = fieldops::RunAutoplay(options, argv[0]);
     if (!outcome.error.empty()) std::fprintf(stderr, "fieldops: %s\n", outcome.error.c_str());

@@ -60,12 +60,26 @@ const std::map<std::string, OptionSpec, std::less<>>& AutoplayOptions() {
               return {};
           }}},
         {"--quiet", {false, [](Options& o, const std::string&) { return (o.quiet = true, ""); }}},
+        {"--screenshot",
+         {true, [](Options& o, const std::string& v) { return (o.screenshot = v, ""); }}},
+        {"--at",
+         {true,
+          [](Options& o, const std::string& v) -> std::string {
+              if (v != "0" && !ParsePositive(v, o.screenshotAt))
+                  return "--at needs a number of seconds of game time, not '" + v + "'";
+              if (v == "0") o.screenshotAt = 0.0;
+              o.screenshotAtGiven = true;
+              return {};
+          }}},
+        {"--quit",
+         {false, [](Options& o, const std::string&) { return (o.quitAfterShot = true, ""); }}},
     };
     return options;
 }
 
 bool PlayAccepts(std::string_view name) {
-    return name == "--data-dir" || name == "--content" || name == "--fresh";
+    return name == "--data-dir" || name == "--content" || name == "--fresh" || name == "--level" ||
+           name == "--seed" || name == "--screenshot" || name == "--at" || name == "--quit";
 }
 
 } // namespace
@@ -126,6 +140,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.help || o.version) return result;
     if (o.command == Command::None) return fail("no command given");
+    if (o.command == Command::Autoplay && !o.screenshot.empty())
+        return fail("--screenshot is for play");
+    if ((o.screenshotAtGiven || o.quitAfterShot) && o.screenshot.empty())
+        return fail("--at and --quit go with --screenshot FILE");
     if (!o.record.empty() && !o.replay.empty())
         return fail("--record and --replay cannot be used together");
     if (!o.replay.empty() && (o.seedGiven || !o.level.empty() || o.fresh))
@@ -155,7 +173,10 @@ std::string UsageText() {
            "  --content DIR     read the game's content from DIR\n"
            "  --quiet           no transcript on standard output\n"
            "\n"
-           "play accepts --data-dir, --fresh and --content.\n"
+           "Options of play (besides --seed, --level, --data-dir, --fresh and --content):\n"
+           "  --screenshot FILE write the frame at the time given by --at as a PNG file\n"
+           "  --at S            seconds of game time of that frame (default 0: the first)\n"
+           "  --quit            end the program once the screenshot is written\n"
            "\n"
            "Exit status: 0 the run finished the game (or played the level it was given to its\n"
            "end), 1 it did not (or could not start), 2 bad usage.\n";

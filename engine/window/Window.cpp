@@ -182,9 +182,6 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         error = std::string("cannot start the font renderer: ") + TTF_GetError();
         return nullptr;
     }
-    int w = 0, h = 0;
-    SDL_GetWindowSize(impl->window, &w, &h);
-    Screen::ReportWindowSize(w, h);
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 

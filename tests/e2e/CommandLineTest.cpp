@@ -56,7 +56,10 @@ TEST(FieldopsCommandLine, BadUsageExitsTwoWithOneLineNamingTheProblem) {
         {{"autoplay", "--max-time", "0"}, "--max-time needs a positive number"},
         {{"autoplay", "extra"}, "unexpected argument 'extra'"},
         {{"--seed", "3", "autoplay"}, "comes after a command"},
-        {{"play", "--seed", "3"}, "is for autoplay, not play"},
+        {{"play", "--record", "a"}, "is for autoplay, not play"},
+        {{"play", "--at", "3"}, "--at and --quit go with --screenshot FILE"},
+        {{"play", "--screenshot", "a.png", "--at", "soon"}, "--at needs a number of seconds"},
+        {{"autoplay", "--screenshot", "a.png"}, "--screenshot is for play"},
         {{"autoplay", "--record", "a", "--replay", "b"}, "cannot be used together"},
         {{"autoplay", "--replay", "a", "--seed", "2"}, "--replay takes the seed"},
     };
@@ -73,12 +76,14 @@ TEST(FieldopsCommandLine, BadUsageExitsTwoWithOneLineNamingTheProblem) {
     }
 }
 
+#ifndef GAME_HAVE_WINDOW
 TEST(FieldopsCommandLine, PlaySaysThatNoWindowBackendIsBuilt) {
     const e2e::ProgramRun run = RunFieldops({"play"});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(IsOneLine(run.err)) << run.err;
     EXPECT_NE(run.err.find("no window backend"), std::string::npos) << run.err;
 }
+#endif
 
 TEST(FieldopsCommandLine, DataFolderDefaultsToThePerUserFolderAndIsCreatedOnFirstUse) {
     namespace fs = std::filesystem;
