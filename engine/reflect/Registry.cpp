@@ -47,7 +47,7 @@ TypeEntry& Registry::Insert(TypeEntry entry) {
 }
 
 const TypeEntry* Registry::Find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 

@@ -89,7 +89,12 @@ public:
 private:
     TypeEntry& Insert(TypeEntry entry);
     std::deque<TypeEntry> types_; // entries never move
-    std::unordered_map<std::string, TypeEntry*> byName_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Looked up by string_view without making a string: scene files name a type per component.
+    std::unordered_map<std::string, TypeEntry*, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, TypeEntry*> byType_;
     std::unordered_map<std::type_index, EnumEntry> enums_;
 };
