@@ -247,15 +247,27 @@ std::vector<std::string> Bot::MarkerNames() {
     return names;
 }
 
-BotTask<int> Bot::Fight(double timeout, float range) {
+BotTask<int> Bot::Fight(double timeout, float range, std::string spare) {
     const double until = Now() + timeout;
     std::map<const engine::GameObject*, int> shots;
     int turnsWithoutEnemy = 0;
-    int advances = 0, retreats = 0;
+    int advances = 0, retreats = 0, lastSlot = -1;
     std::optional<Vector3> lastSeen;
-    while (Now() < until && !Eyes::Popup()) {
+    // The fight is over when the game moves on: a popup, or the next checkpoint on the minimap.
+    const std::vector<std::string> markersBefore = MarkerNames();
+    auto movedOn = [&] {
+        for (const std::string& m : MarkerNames())
+            if (m.rfind("CheckPoint", 0) == 0 &&
+                std::find(markersBefore.begin(), markersBefore.end(), m) == markersBefore.end())
+                return true;
+        return false;
+    };
+    while (Now() < until && !Eyes::Popup() && !movedOn()) {
         std::vector<SeenObject> seen = Eyes::EnemiesInView();
-        std::erase_if(seen, [range](const SeenObject& e) { return e.distance > range; });
+        std::erase_if(seen, [&](const SeenObject& e) {
+            return e.distance > range ||
+                   (!spare.empty() && Eyes::PathOf(*e.object).find(spare) != std::string::npos);
+        });
         if (seen.empty()) {
             if (++turnsWithoutEnemy > 9) {
                 // A whole turn round and nobody: move on towards where the last one stood, and
@@ -285,7 +297,15 @@ BotTask<int> Bot::Fight(double timeout, float range) {
         Vector3 away = at - enemy.point;
         away.y = 0.f;
         const float gap = engine::Magnitude(away);
-        if (gap < kSafeDistance - 2.f && retreats < 4) {
+        // The weapon for the distance: the sniper rifle far off, the assault rifle near (a slot
+        // the player has no weapon in changes nothing).
+        const int slot = gap >= kSafeDistance ? 3 : 2;
+        if (slot != lastSlot) {
+            hands_.Tap(KeyCode(int(KeyCode::Alpha0) + slot));
+            lastSlot = slot;
+            co_await Wait(0.3);
+        }
+        if (gap < kSafeDistance - 2.f && gap > 12.f && retreats < 1) {
             ++retreats;
             hands_.Note("bot: " + std::to_string(int(gap)) + " m from a soldier; backing off");
             co_await WalkTo(at + engine::Normalize(away) * (kSafeDistance + 1.f - gap), 1.f, 8.0);
@@ -402,6 +422,74 @@ BotTask<bool> Bot::Hack(double timeout) {
     co_return true;
 }
 
+namespace {
+// The slot buttons of a save or load menu (object paths below `menu`), in screen order.
+std::vector<SeenButton> SlotsOf(const std::string& menu) {
+    std::vector<SeenButton> slots;
+    for (const SeenButton& b : Eyes::Buttons())
+        if (b.path.find(menu + "/Slots/") != std::string::npos) slots.push_back(b);
+    return slots;
+}
+} // namespace
+
+BotTask<bool> Bot::SaveGame() {
+    hands_.ReleaseAll();
+    const bool paused = co_await TapButton("PauseButton", 2.0);
+    if (!paused) co_return false;
+    co_await Wait(0.5);
+    const bool menu = co_await TapButton("Save Game", 2.0);
+    if (!menu) co_return false;
+    co_await Wait(0.5);
+    std::vector<SeenButton> slots = SlotsOf("SaveMenu");
+    if (slots.empty()) {
+        hands_.Note("bot: the save menu shows no slots");
+        co_return false;
+    }
+    SeenButton slot = slots.front();
+    for (const SeenButton& b : slots)
+        if (b.label == "Empty slot") {
+            slot = b;
+            break;
+        }
+    hands_.TapScreen(slot.centre);
+    co_await Wait(0.5);
+    const bool yes = co_await TapButton("Yes", 2.0);
+    co_await Wait(0.5);
+    std::string label;
+    for (const SeenButton& b : SlotsOf("SaveMenu"))
+        if (engine::Distance(b.centre, slot.centre) < 1.f) label = b.label;
+    hands_.Note("bot: saved to " + slot.button->gameObject().name + ": \"" + label + "\"");
+    co_await TapButton("Close", 2.0);
+    co_await Wait(0.5);
+    if (Eyes::FindButton("Resume")) co_await TapButton("Resume", 1.0);
+    co_await Wait(0.5);
+    saved_ = yes;
+    co_return yes;
+}
+
+BotTask<bool> Bot::LoadSavedGame() {
+    triedLoading_ = true;
+    const bool campaign = co_await TapButton("CAMPAIGN", 2.0);
+    if (!campaign) co_return false;
+    co_await Wait(1.0);
+    const bool load = co_await TapButton("LOAD GAME", 2.0);
+    if (!load) co_return false;
+    co_await Wait(1.0);
+    for (const SeenButton& b : SlotsOf("LoadSlots")) {
+        if (b.label == "Empty slot" || b.label.empty()) continue;
+        hands_.Note("bot: loading the saved game \"" + b.label + "\"");
+        hands_.TapScreen(b.centre);
+        co_await Wait(1.0);
+        co_return true;
+    }
+    hands_.Note("bot: no saved game to load");
+    co_await TapButton("BACK", 2.0);
+    co_await Wait(1.0);
+    co_await TapButton("BACK", 2.0);
+    co_await Wait(1.0);
+    co_return false;
+}
+
 BotTask<bool> Bot::DoStage(std::string instruction) {
     if (Contains(instruction, "pistol")) {
         hands_.Tap(KeyCode::Alpha1); // the first weapon slot: the pistol
@@ -417,10 +505,28 @@ BotTask<bool> Bot::DoStage(std::string instruction) {
     if (Contains(instruction, "camera")) co_await ShootCamera(20.0);
     // The training's rifle is only talk; in the mission a weapon lies near.
     if ((Contains(instruction, "grab") || Contains(instruction, "Grab")) &&
-        !Contains(instruction, "bridge"))
-        co_await GrabWeapon();
+        !Contains(instruction, "bridge")) {
+        const bool grabbed = co_await GrabWeapon();
+        // The first stage of the mission done: a good place to save the game.
+        if (grabbed && !saved_ && !loaded_) {
+            co_await Wait(3.0); // the objective banner
+            co_await SaveGame();
+        }
+    }
     if (Contains(instruction, "Destroy")) co_await BlowUp(60.0);
-    if (Contains(instruction, "Hack")) co_await Hack(30.0);
+    const std::vector<std::string> markersBefore = MarkerNames();
+    if (Contains(instruction, "Rescue")) {
+        // The captors first: nobody types at a terminal with soldiers firing at him.
+        hands_.Note("bot: clearing the captors");
+        co_await Fight(60.0);
+    }
+    // The chain may have moved on already (the rescue done): then there is nothing to hack.
+    bool movedOn = false;
+    for (const std::string& m : MarkerNames())
+        if (m.rfind("CheckPoint", 0) == 0 &&
+            std::find(markersBefore.begin(), markersBefore.end(), m) == markersBefore.end())
+            movedOn = true;
+    if (Contains(instruction, "Hack") && !Eyes::Popup() && !movedOn) co_await Hack(30.0);
     if (Contains(instruction, "Kill")) {
         hands_.Note("bot: fighting");
         const int fallen = co_await Fight(90.0);
@@ -500,6 +606,18 @@ BotTask<std::string> Bot::PlayMainMenu() {
         lastScreen = screen;
         onScreenSince = Now();
 
+        if (screen == "main menu" && !triedLoading_) {
+            // A saved game is carried on; without one, a new game.
+            const bool loading = co_await LoadSavedGame();
+            if (loading) {
+                loaded_ = true;
+                lastScreen.clear();
+                continue;
+            }
+            lastScreen.clear();
+            onScreenSince = Now();
+            continue;
+        }
         if (screen == "main menu") {
             hands_.Note("bot: starting a new game");
             const bool tapped = co_await TapButton("PLAY");
@@ -753,8 +871,12 @@ BotTask<std::string> Bot::FollowCheckpoints() {
             if (distance && std::abs(engine::Distance(m.position, at) - float(*distance)) > 1.5f)
                 continue;
             if (std::find(visited.begin(), visited.end(), m.name) != visited.end()) continue;
-            if (!target ||
-                engine::Distance(m.position, at) < engine::Distance(target->position, at))
+            // Without the distance label, the checkpoint's own icon comes first.
+            const bool isCheckpoint = m.name.rfind("CheckPoint", 0) == 0;
+            const bool targetIsCheckpoint = target && target->name.rfind("CheckPoint", 0) == 0;
+            if (!target || (isCheckpoint && !targetIsCheckpoint) ||
+                (isCheckpoint == targetIsCheckpoint &&
+                 engine::Distance(m.position, at) < engine::Distance(target->position, at)))
                 target = &m;
         }
         if (!target) {

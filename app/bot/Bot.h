@@ -45,13 +45,19 @@ public:
     BotTask<int> ShootTargets(std::string prefix, bool moving, double timeout);
     // Shoots the soldiers standing in view within `range`, looking round for more, until none is
     // seen for a whole turn or the time is up; returns how many fell.
-    BotTask<int> Fight(double timeout, float range = 40.f); // farther off: not in the way yet
+    // farther off: not in the way yet; soldiers whose name holds `spare` are left alone.
+    BotTask<int> Fight(double timeout, float range = 40.f, std::string spare = {});
     // Walks to the nearest weapon lying about and picks it up.
     BotTask<bool> GrabWeapon();
     // Shoots the nearest thing that blows up (following it as it moves) until it has.
     BotTask<bool> BlowUp(double timeout);
     // Shoots the security camera in view until its wreck shows.
     BotTask<bool> ShootCamera(double timeout);
+    // Saves the game from the pause menu into the first empty slot (else the first slot).
+    BotTask<bool> SaveGame();
+    // From the main menu: loads the first saved slot of the load menu; false (back on the main
+    // panel) when no slot holds a game.
+    BotTask<bool> LoadSavedGame();
     // Taps the typing button of a terminal and waits for the typing to end.
     BotTask<bool> Hack(double timeout);
 
@@ -70,6 +76,9 @@ private:
     BotTask<bool> LookRound(float degrees); // turns right by `degrees`, level
 
     Hands& hands_;
+    bool saved_ = false;           // this run saved a game
+    bool triedLoading_ = false;    // the menu's saved games were looked at
+    bool loaded_ = false;          // this run carries on a saved game
     float degreesPerPixel_ = 0.2f; // learnt from the view's response
     float lastLookX_ = 0.f;
     float yawBeforeLook_ = 0.f;

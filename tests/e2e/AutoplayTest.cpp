@@ -177,6 +177,53 @@ TEST(Autoplay, PlaysTheTrainingRunOfTheMissionSceneIntoTheMainMission) {
     EXPECT_TRUE(trained) << "the training's end is stored";
 }
 
+// The steps of `steps` in this order in `lines`; fails naming the first one missing.
+void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& steps,
+                   const std::string& transcript) {
+    int at = -1;
+    for (const std::string& step : steps) {
+        const int found = Find(lines, step, at + 1);
+        ASSERT_GT(found, at) << "missing after line " << at << ": " << step << "\n" << transcript;
+        at = found;
+    }
+}
+
+// A game saved on the way and carried on in a second run: the first run saves to a slot from
+// the pause menu once the rifle is taken; the second run, on the same data folder, loads that
+// slot from the main menu through the loading scene and plays on from the next checkpoint
+// through the sniper balcony, the rescue, the convoy jeep and the hard disk to the helicopter.
+TEST(Autoplay, SavesToASlotAndASecondRunLoadsItFromTheMainMenuAndPlaysOn) {
+    TempDir data;
+    const e2e::ProgramRun first =
+        RunFieldops({"autoplay", "--fresh", "--data-dir", data.path(), "--max-time", "80",
+                     "--quiet", "--transcript", data / "first.txt"});
+    ASSERT_NE(first.status, 2) << first.err;
+    const std::string firstText = ReadFile(data / "first.txt");
+    ExpectInOrder(Lines(firstText),
+                  {"bot: no saved game to load", "bot: starting a new game",
+                   "popup \"Training Complete\"", "popup \"Objective\": \"1. Avoid the camera",
+                   "bot: picked it up", "bot: saved to Slot1: \"Save Point 1\""},
+                  firstText);
+
+    const e2e::ProgramRun second =
+        RunFieldops({"autoplay", "--data-dir", data.path(), "--max-time", "150"});
+    ASSERT_NE(second.status, 2) << second.err;
+    const std::vector<std::string> lines = Lines(second.out);
+    ExpectInOrder(lines,
+                  {"] scene MainMenu loaded (index 1)",
+                   "bot: loading the saved game \"Save Point 1\"",
+                   "] scene LoadingScreen loaded (index 2)", "] scene Mission loaded (index 3)",
+                   "minimap: CheckPoint4 marked", "popup \"Objectives\": \"1. Grab the sniper",
+                   "enemy down: Sniper", "minimap: CheckPoint6 marked",
+                   "popup \"Objectives\": \"1. Destroy the convoy jeep",
+                   "popup \"Objectives\": \"1. Find the hard disk",
+                   "popup \"Objective\": \"1. Military officials are escaping the base on a "
+                   "helicopter.",
+                   "bot: shooting the NormalHeli"},
+                  second.out);
+    EXPECT_EQ(Find(lines, "bot: starting a new game"), -1) << "a loaded game is no new game";
+}
+
 // The sky-dive level from the helicopter: the jump, the canopy, the steering onto the landing
 // target, the hand-over to the first-person player and a fight with the guards there.
 TEST(Autoplay, PlaysTheSkyDiveLevelFromTheJumpToTheFightAtTheLandingSpot) {
