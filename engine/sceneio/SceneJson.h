@@ -55,8 +55,10 @@ private:
         GameObject* second = nullptr; // another object of the same name under the same parent
     };
 
-    void BuildObject(const Json& j, Transform* parent, const std::string& where);
-    void BuildPrefabInstance(const Json& j, Transform* parent, const std::string& where);
+    // `index`: the entry's place in "objects" (no parent) or in the parent's "children".
+    void BuildObject(const Json& j, Transform* parent, size_t index);
+    void BuildPrefabInstance(const Json& j, Transform* parent, size_t index);
+    static std::string Place(const Transform* parent, size_t index);
     void BuildChildren(GameObject& go, const Json& list);
     void ApplyCommonKeys(GameObject& go, const Json& j, bool partial);
     void ReadTransform(GameObject& go, const Json& j);

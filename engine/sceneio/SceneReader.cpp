@@ -371,7 +371,7 @@ void SceneReader::Build(const JsonDocument& document) {
     if (!objects || !objects->is_array())
         Fail("", "objects", "expects an array of objects" + (objects ? Got(*objects) : ""));
     for (size_t i = 0; i < objects->size(); ++i)
-        BuildObject((*objects)[i], nullptr, "objects[" + std::to_string(i) + "]");
+        BuildObject((*objects)[i], nullptr, i);
 
     // Everything exists now: references may point anywhere in the file.
     for (const PendingRef& r : refs_) {
@@ -398,18 +398,24 @@ void SceneReader::Register(GameObject& go, Transform* parent) {
         roots_.push_back(&go);
 }
 
-void SceneReader::BuildObject(const Json& j, Transform* parent, const std::string& where) {
-    if (j.is_too_deep()) Fail(where, "", "objects " + kTooDeep);
-    if (!j.is_object()) Fail(where, "", "an object entry is a JSON object" + Got(j));
-    if (j.contains("prefab")) return BuildPrefabInstance(j, parent, where);
+std::string SceneReader::Place(const Transform* parent, size_t index) {
+    if (!parent) return "objects[" + std::to_string(index) + "]";
+    return parent->GetPath() + "/children[" + std::to_string(index) + "]";
+}
+
+void SceneReader::BuildObject(const Json& j, Transform* parent, size_t index) {
+    const auto where = [&] { return Place(parent, index); };
+    if (j.is_too_deep()) Fail(where(), "", "objects " + kTooDeep);
+    if (!j.is_object()) Fail(where(), "", "an object entry is a JSON object" + Got(j));
+    if (j.contains("prefab")) return BuildPrefabInstance(j, parent, index);
     std::string name = "GameObject";
     if (const Json* it = j.find("name")) {
-        if (!it->is_string()) Fail(where, "name", "expects a string" + Got(*it));
+        if (!it->is_string()) Fail(where(), "name", "expects a string" + Got(*it));
         name = std::string(it->string());
     }
     bool active = true;
     if (const Json* it = j.find("active")) {
-        if (!it->is_boolean()) Fail(where, "active", "expects true or false" + Got(*it));
+        if (!it->is_boolean()) Fail(where(), "active", "expects true or false" + Got(*it));
         active = it->boolean();
     }
     GameObject* go = GameObject::Create(name, active);
@@ -422,9 +428,8 @@ void SceneReader::BuildObject(const Json& j, Transform* parent, const std::strin
 void SceneReader::BuildChildren(GameObject& go, const Json& list) {
     if (list.is_too_deep()) Fail(go, "children", "objects " + kTooDeep);
     if (!list.is_array()) Fail(go, "children", "expects an array of objects" + Got(list));
-    const std::string base = go.transform().GetPath();
     for (size_t i = 0; i < list.size(); ++i)
-        BuildObject(list[i], &go.transform(), base + "/children[" + std::to_string(i) + "]");
+        BuildObject(list[i], &go.transform(), i);
 }
 
 // name, tag, layer, active, transform; with `partial` (prefab instances and overrides) the
@@ -538,17 +543,18 @@ Prefab* SceneReader::LoadPrefabAsset(const std::string& path, GameObject& from,
     return prefab;
 }
 
-void SceneReader::BuildPrefabInstance(const Json& j, Transform* parent, const std::string& where) {
+void SceneReader::BuildPrefabInstance(const Json& j, Transform* parent, size_t index) {
+    const auto where = [&] { return Place(parent, index); };
     const Json& p = *j.find("prefab");
-    if (!p.is_string()) Fail(where, "prefab", "expects a prefab path" + Got(p));
+    if (!p.is_string()) Fail(where(), "prefab", "expects a prefab path" + Got(p));
     const std::string path(p.string());
     Prefab* prefab = nullptr;
     try {
         prefab = Resources::Load<Prefab>(path);
     } catch (const SceneLoadError& e) {
-        Fail(where, "prefab", "in prefab '" + path + "': " + e.what());
+        Fail(where(), "prefab", "in prefab '" + path + "': " + e.what());
     }
-    if (!prefab) Fail(where, "prefab", "no prefab '" + path + "'");
+    if (!prefab) Fail(where(), "prefab", "no prefab '" + path + "'");
 
     GameObject* go = detail::InstantiateImpl(&prefab->root(), {}, nullptr);
     go->name = prefab->root().name;
@@ -625,22 +631,14 @@ void SceneReader::PatchComponents(GameObject& go, const Json& list) {
 
 // ---- References -----------------------------------------------------------------------------
 
-namespace {
-// How an error names one of two objects that share a path: by its place in the file.
-std::string PlaceOf(const GameObject& go) {
-    const Transform* parent = go.transform().parent();
-    const std::string index = std::to_string(go.transform().GetSiblingIndex());
-    if (!parent) return "";
-    return parent->GetPath() + "/children[" + index + "]";
-}
-} // namespace
-
 void SceneReader::FailAmbiguous(std::string_view path, const Named& n, GameObject& from,
                                 const std::string& field) const {
+    // Each object by its place in the file: the two share the path.
     auto place = [&](const GameObject& go) {
-        if (go.transform().parent()) return PlaceOf(go);
-        const auto it = std::find(roots_.begin(), roots_.end(), &go);
-        return "objects[" + std::to_string(it - roots_.begin()) + "]";
+        const Transform* parent = go.transform().parent();
+        if (parent) return Place(parent, size_t(go.transform().GetSiblingIndex()));
+        return Place(nullptr,
+                     size_t(std::find(roots_.begin(), roots_.end(), &go) - roots_.begin()));
     };
     Fail(from, field,
          "the path '" + std::string(path) + "' is ambiguous: " + place(*n.first) + " and " +
