@@ -60,6 +60,7 @@ const std::map<std::string, OptionSpec, std::less<>>& AutoplayOptions() {
               return {};
           }}},
         {"--quiet", {false, [](Options& o, const std::string&) { return (o.quiet = true, ""); }}},
+        {"--window", {false, [](Options& o, const std::string&) { return (o.window = true, ""); }}},
         {"--screenshot",
          {true, [](Options& o, const std::string& v) { return (o.screenshot = v, ""); }}},
         {"--at",
@@ -140,8 +141,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.help || o.version) return result;
     if (o.command == Command::None) return fail("no command given");
-    if (o.command == Command::Autoplay && !o.screenshot.empty())
-        return fail("--screenshot is for play");
+    if (o.command == Command::Autoplay && !o.screenshot.empty() && !o.window)
+        return fail("--screenshot is for play and autoplay --window");
     if ((o.screenshotAtGiven || o.quitAfterShot) && o.screenshot.empty())
         return fail("--at and --quit go with --screenshot FILE");
     if (!o.record.empty() && !o.replay.empty())
@@ -172,6 +173,7 @@ std::string UsageText() {
            "  --max-time S      give the run up after S seconds of game time (default 3600)\n"
            "  --content DIR     read the game's content from DIR\n"
            "  --quiet           no transcript on standard output\n"
+           "  --window          show the run in a window (takes --screenshot, --at, --quit)\n"
            "\n"
            "Options of play (besides --seed, --level, --data-dir, --fresh and --content):\n"
            "  --screenshot FILE write the frame at the time given by --at as a PNG file\n"

@@ -33,6 +33,7 @@ struct Options {
     std::string replay;          // play the inputs of this file back instead of the bot
     double maxGameTime = 3600.0; // seconds of game time before the run is given up
     bool quiet = false;          // no transcript on standard output
+    bool window = false;         // autoplay: draw the run in a window
     std::string screenshot;      // play: write a PNG of the frame at screenshotAt to this file
     double screenshotAt = 0.0;   // seconds of game time
     bool screenshotAtGiven = false;

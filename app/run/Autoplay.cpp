@@ -9,6 +9,7 @@
 #include "app/run/InputRecording.h"
 #include "app/run/StoreSnapshot.h"
 #include "app/run/Transcript.h"
+#include "app/run/WindowedRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -81,6 +82,10 @@ AutoplayOutcome RunAutoplay(const Options& options, const std::string& exePath) 
     Transcript transcript;
     if (!transcript.Open(options.transcript, !options.quiet, error)) return fail(error);
 
+    // --window: the same run drawn in a window (made before the engine, which draws into it).
+    WindowedRun window;
+    if (options.window && !window.Open(options, error)) return fail(error);
+
     const auto wallStart = std::chrono::steady_clock::now();
     int64_t frames = 0;
     std::string result;
@@ -93,6 +98,7 @@ AutoplayOutcome RunAutoplay(const Options& options, const std::string& exePath) 
         engineOptions.headless = true;
         engine::Engine engine(engineOptions);
         content.InstallInto();
+        if (options.window) window.Attach();
         analytics::Analytics::Instance().SetEventFile(data->analyticsPath());
         // Offline: the run depends on the seed and the inputs only, never on a server's answer
         // or its timing (the more-missions feed says it could not load, as without a network).
@@ -161,8 +167,16 @@ AutoplayOutcome RunAutoplay(const Options& options, const std::string& exePath) 
                 }
             }
 
+            if (options.window && !window.BeforeFrame()) break;
             engine.Step();
             ++frames;
+            if (bool quit = false; options.window) {
+                if (!window.AfterFrame(quit, error)) {
+                    BotScheduler::Current() = nullptr;
+                    return fail(error);
+                }
+                if (quit) break;
+            }
             if (std::string loadError = content.TakeLoadError(); !loadError.empty()) {
                 BotScheduler::Current() = nullptr;
                 return fail("a scene file did not load: " + loadError);

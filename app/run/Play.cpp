@@ -6,12 +6,10 @@
 #include <thread>
 #include "app/run/DataFolder.h"
 #include "app/run/GameContent.h"
+#include "app/run/WindowedRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/render/RenderWorld.h"
-#include "engine/render/Screen.h"
-#include "engine/window/Window.h"
 #include "sdks/analytics/Analytics.h"
 
 namespace fieldops {
@@ -36,12 +34,10 @@ PlayOutcome RunPlay(const Options& options, const std::string& exePath) {
     if (!data) return fail(error);
     if (options.fresh && !data->RemoveStore(error)) return fail(error);
 
-    const bool shooting = !options.screenshot.empty();
     constexpr double kFrame = 1.0 / 60.0;
-    engine::WindowSettings settings;
     // The window is made before the engine and outlives it (the engine's backend draws into it).
-    std::unique_ptr<engine::Window> window = engine::Window::Open(settings, error);
-    if (!window) return fail(error);
+    WindowedRun window;
+    if (!window.Open(options, error)) return fail(error);
     {
         engine::EngineOptions engineOptions;
         engineOptions.frameTime = kFrame;
@@ -51,31 +47,19 @@ PlayOutcome RunPlay(const Options& options, const std::string& exePath) {
         engine::Engine engine(engineOptions);
         content.InstallInto();
         analytics::Analytics::Instance().SetEventFile(data->analyticsPath());
-        engine::Screen::SetResolution(settings.width, settings.height, false);
-        engine::RenderWorld::Current().SetBackend(window->CreateRenderBackend());
+        window.Attach();
         engine::SceneManager::LoadScene(start);
 
         auto last = std::chrono::steady_clock::now();
-        bool shotPending = shooting, captureArmed = false;
         for (;;) {
-            if (!window->PumpEvents()) break;
-            // The frame about to be drawn is the first at or after the screenshot's time.
-            if (shotPending && !captureArmed &&
-                double(engine::Time::unscaledTime()) + kFrame >= options.screenshotAt) {
-                window->CaptureNextFrame();
-                captureArmed = true;
-            }
+            if (!window.BeforeFrame()) break;
             engine.Step();
             if (std::string loadError = content.TakeLoadError(); !loadError.empty())
                 return fail("a scene file did not load: " + loadError);
-            if (captureArmed) {
-                if (!engine::Window::WritePng(window->lastCapture(), options.screenshot, error))
-                    return fail(error);
-                shotPending = captureArmed = false;
-                if (options.quitAfterShot) break;
-            }
-            if (engine.hasQuit()) break;
-            if (shotPending) continue; // fixed 1/60 s frames, as fast as they draw
+            bool quit = false;
+            if (!window.AfterFrame(quit, error)) return fail(error);
+            if (quit || engine.hasQuit()) break;
+            if (window.shotPending()) continue; // exact 1/60 s frames, as fast as they draw
             // Real time: the next frame advances by what this one took; a fast machine waits
             // for the next sixtieth of a second.
             double took =

@@ -57,9 +57,10 @@ TEST(FieldopsCommandLine, BadUsageExitsTwoWithOneLineNamingTheProblem) {
         {{"autoplay", "extra"}, "unexpected argument 'extra'"},
         {{"--seed", "3", "autoplay"}, "comes after a command"},
         {{"play", "--record", "a"}, "is for autoplay, not play"},
+        {{"play", "--window"}, "is for autoplay, not play"},
         {{"play", "--at", "3"}, "--at and --quit go with --screenshot FILE"},
         {{"play", "--screenshot", "a.png", "--at", "soon"}, "--at needs a number of seconds"},
-        {{"autoplay", "--screenshot", "a.png"}, "--screenshot is for play"},
+        {{"autoplay", "--screenshot", "a.png"}, "--screenshot is for play and autoplay --window"},
         {{"autoplay", "--record", "a", "--replay", "b"}, "cannot be used together"},
         {{"autoplay", "--replay", "a", "--seed", "2"}, "--replay takes the seed"},
     };

@@ -56,3 +56,27 @@ TEST(WindowedPlay, AScreenshotThatCannotBeWrittenFailsNamingTheFile) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("no-such-folder/x.png"), std::string::npos) << run.err;
 }
+
+TEST(WindowedPlay, TheBotPlaysTheMissionInAWindowWithItsHudDrawn) {
+    TempDir data;
+    const std::string shot = data / "hud.png";
+    const e2e::ProgramRun run =
+        RunFieldops({"autoplay", "--window", "--quiet", "--fresh", "--data-dir", data.path(),
+                     "--level", "Mission", "--screenshot", shot, "--at", "60", "--quit"});
+    EXPECT_EQ(run.status, 1) << "the mission is not finished in a minute";
+    EXPECT_EQ(run.err, "");
+    engine::Engine engine;
+    engine::Texture2D picture;
+    ASSERT_TRUE(LoadPng(shot, picture)) << run.err;
+    // The health bar along the top left is red.
+    const engine::Color health = picture.GetPixel(170, 680);
+    EXPECT_GT(health.r, 0.7f);
+    EXPECT_LT(health.g, 0.3f);
+    // The magazine count at the bottom right is drawn in white glyphs.
+    int white = 0;
+    for (int y = 60; y < 100; ++y)
+        for (int x = 995; x < 1045; ++x)
+            white += IsWhite(picture.GetPixel(x, y)) ? 1 : 0;
+    EXPECT_GT(white, 40);
+    EXPECT_LT(white, 50 * 40 / 2);
+}

@@ -1,0 +1,75 @@
+#include "app/run/WindowedRun.h"
+
+#include "engine/core/Time.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Screen.h"
+#ifdef GAME_HAVE_WINDOW
+#include "engine/window/Window.h"
+#endif
+
+namespace fieldops {
+
+namespace {
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kFrame = 1.0 / 60.0;
+} // namespace
+
+WindowedRun::WindowedRun() = default;
+WindowedRun::~WindowedRun() = default;
+
+#ifdef GAME_HAVE_WINDOW
+
+bool WindowedRun::Open(const Options& options, std::string& error) {
+    engine::WindowSettings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    window_ = engine::Window::Open(settings, error);
+    shotFile_ = options.screenshot;
+    shotAt_ = options.screenshotAt;
+    quitAfterShot_ = options.quitAfterShot;
+    shotPending_ = !shotFile_.empty();
+    return window_ != nullptr;
+}
+
+void WindowedRun::Attach() {
+    engine::Screen::SetResolution(kWidth, kHeight, false);
+    engine::RenderWorld::Current().SetBackend(window_->CreateRenderBackend());
+}
+
+bool WindowedRun::BeforeFrame() {
+    if (!window_->PumpEvents()) return false;
+    if (shotPending_ && !armed_ && double(engine::Time::unscaledTime()) + kFrame >= shotAt_) {
+        window_->CaptureNextFrame();
+        armed_ = true;
+    }
+    return true;
+}
+
+bool WindowedRun::AfterFrame(bool& quit, std::string& error) {
+    quit = false;
+    if (!armed_) return true;
+    armed_ = shotPending_ = false;
+    if (!engine::Window::WritePng(window_->lastCapture(), shotFile_, error)) return false;
+    quit = quitAfterShot_;
+    return true;
+}
+
+#else
+
+bool WindowedRun::Open(const Options&, std::string& error) {
+    error = "no window backend is built into this program (SDL2, SDL2_ttf and epoxy were "
+            "missing at build time)";
+    return false;
+}
+void WindowedRun::Attach() {}
+bool WindowedRun::BeforeFrame() {
+    return false;
+}
+bool WindowedRun::AfterFrame(bool& quit, std::string&) {
+    quit = true;
+    return true;
+}
+
+#endif
+
+} // namespace fieldops
