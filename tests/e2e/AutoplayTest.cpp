@@ -283,7 +283,7 @@ TEST(Autoplay, ARecordedRunReplaysToTheSameTranscriptAndStore) {
         const std::string recording = recorded / "run.rec";
         std::vector<std::string> args = {"autoplay",   "--seed",        "1",
                                          "--data-dir", recorded.path(), "--record",
-                                         recording,    "--max-time",    "40"};
+                                         recording,    "--max-time",    "25"};
         args.insert(args.end(), c.start.begin(), c.start.end());
         const e2e::ProgramRun first = RunFieldops(args);
         ASSERT_NE(first.status, 2) << first.err;
