@@ -28,12 +28,13 @@ void LoadManager::Start() {
     if (loadedSlot != 0)
         loadedSavePointId = PlayerPrefs::GetInt("saveTriggerId_" + std::to_string(loadedSlot));
     if (InGameMenus* menus = InGameMenus::Find()) menus->HideInGameMenus();
+    if (PlayerPrefs::GetInt("playloadedGame") == 1) PlacePlayer();
 }
 
 void LoadManager::PlacePlayer() {
     engine::GameObject* player = engine::GameObject::FindWithTag("Player");
-    if (!player) return;
     const std::string prefix = "saveTriggerId_" + std::to_string(loadedSlot);
+    if (!player || loadedSlot <= 0 || !PlayerPrefs::HasKey(prefix + "_posX")) return;
     const float x = PlayerPrefs::GetFloat(prefix + "_rotX");
     const float y = PlayerPrefs::GetFloat(prefix + "_rotY");
     const float z = PlayerPrefs::GetFloat(prefix + "_rotZ");
