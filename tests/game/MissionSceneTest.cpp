@@ -193,8 +193,9 @@ TEST_P(MissionSceneStart, StartsTheMissionShowsTheHudAndPausesThroughTheMenus) {
     // The objective list: one row per objective, the training entries (20, 21) left out.
     myGameManager* manager = myGameManager::Instance.get();
     ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(manager->ref_Objectives.size(), 5u);
-    for (size_t k = 0; k < 5; ++k) {
+    // Nine stages of the chain and the security machines.
+    ASSERT_EQ(manager->ref_Objectives.size(), 10u);
+    for (size_t k = 0; k < 10; ++k) {
         engine::Transform& row = manager->ref_Objectives[k]->transform();
         EXPECT_EQ(&row.parent()->gameObject(), &At("HUD/ObjectiveScreen/List"));
         EXPECT_EQ(row.GetChild(0).gameObject().GetComponent<engine::Text>()->text,

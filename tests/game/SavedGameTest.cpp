@@ -179,12 +179,19 @@ TEST_F(SavedGame, AFullSaveAtTheSavePointWritesTheSlotInOrderAndSurvivesANewRun)
                                   "yard_guard_1_position.z3",
                                   "yard_guard_2_dead3",
                                   "totalenemieskilled3",
-                                  "camera_1_destroy3", // the warehouse camera, not shot
+                                  "camera_1_destroy3",     // the warehouse camera, not shot
+                                  "gate_machine_destroy3", // the two security machines
+                                  "server_machine_destroy3",
                                   "game_objective_1_3",
                                   "game_objective_2_3",
                                   "game_objective_3_3",
                                   "game_objective_4_3",
                                   "game_objective_5_3",
+                                  "game_objective_6_3",
+                                  "game_objective_7_3",
+                                  "game_objective_8_3",
+                                  "game_objective_9_3",
+                                  "game_objective_10_3",
                                   "game_objective_20_3",
                                   "game_objective_21_3",
                                   "savestate_3_player",
