@@ -4,9 +4,12 @@
 // from the scene files).
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/reflect/Registry.h"
 #include "game/GameComponents.h"
@@ -59,6 +62,24 @@ inline bool PassMissionIntro() {
     intro->close2x();
     intro->closeMap();
     return true;
+}
+
+// An object of `scene` by its path from a root ("HUD/Enemies/Total"), active or not; throws
+// std::runtime_error naming the path when there is none.
+inline engine::GameObject& ObjectAt(engine::Scene& scene, const std::string& path) {
+    const size_t slash = path.find('/');
+    for (engine::GameObject* root : scene.GetRootGameObjects()) {
+        if (root->name != path.substr(0, slash)) continue;
+        if (slash == std::string::npos) return *root;
+        if (engine::Transform* t = root->transform().Find(path.substr(slash + 1)))
+            return t->gameObject();
+    }
+    throw std::runtime_error("no object " + path);
+}
+template <class T> T& ComponentAt(engine::Scene& scene, const std::string& path) {
+    T* c = ObjectAt(scene, path).GetComponent<T>();
+    if (!c) throw std::runtime_error("no component on " + path);
+    return *c;
 }
 
 } // namespace gamecontent

@@ -79,19 +79,10 @@ struct GameRun {
     }
 
     GameObject& At(const std::string& path) {
-        const size_t slash = path.find('/');
-        for (GameObject* root : engine->activeScene().GetRootGameObjects()) {
-            if (root->name != path.substr(0, slash)) continue;
-            if (slash == std::string::npos) return *root;
-            if (engine::Transform* t = root->transform().Find(path.substr(slash + 1)))
-                return t->gameObject();
-        }
-        throw std::runtime_error("no object " + path);
+        return gamecontent::ObjectAt(engine->activeScene(), path);
     }
     template <class T> T& At(const std::string& path) {
-        T* c = At(path).GetComponent<T>();
-        if (!c) throw std::runtime_error("no component on " + path);
-        return *c;
+        return gamecontent::ComponentAt<T>(engine->activeScene(), path);
     }
     Vector3 PositionOf(const std::string& path) { return At(path).transform().position(); }
     CheckPointController& Chain() { return *CheckPointController::instance; }
