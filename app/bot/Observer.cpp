@@ -135,7 +135,7 @@ void Observer::Look() {
             resultsTitle_ = *title;
             std::string line = "results page:";
             for (const SeenLabel& label : Eyes::ResultsLabels())
-                line += " " + Quoted(label.text);
+                line.append(" ").append(Quoted(label.text));
             Say(line);
         }
     }

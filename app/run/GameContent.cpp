@@ -43,7 +43,7 @@ std::string GameContent::FindContentFolder(const std::string& explicitDir,
         if (holdsScenes(dir)) return fs::absolute(dir, ec).string();
     error = "no content folder found (looked in";
     for (const fs::path& dir : candidates)
-        error += " " + dir.string();
+        error.append(" ").append(dir.string());
     error += "); give one with --content";
     return {};
 }

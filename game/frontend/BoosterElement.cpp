@@ -18,6 +18,17 @@
 
 using engine::PlayerPrefs;
 
+namespace {
+
+// A booster amount as the pack shows it: "+25".
+std::string Bonus(int amount) {
+    std::string text = "+";
+    text += std::to_string(amount);
+    return text;
+}
+
+} // namespace
+
 void BoosterElement::Reflect(engine::Visitor& v) {
     v.Field("healthAmount", healthAmount);
     v.Field("riffleAmmo", riffleAmmo);
@@ -40,9 +51,9 @@ void BoosterElement::setInformation(bool _image, const Booster& _booster) {
     // A pack is complete once nothing is left to watch, also when it was watched beyond its
     // requirement (the requirement of a pack may have been lowered since).
     if (remainingVideo <= 0) Activate();
-    healthAmount->text = "+" + std::to_string(_booster.HealthAmount);
-    riffleAmmo->text = "+" + std::to_string(_booster.RiffleAmmo);
-    pistolAmmo->text = "+" + std::to_string(_booster.PistolAmmo);
+    healthAmount->text = Bonus(_booster.HealthAmount);
+    riffleAmmo->text = Bonus(_booster.RiffleAmmo);
+    pistolAmmo->text = Bonus(_booster.PistolAmmo);
     const menukit::ConfigStore* store = menukit::ConfigStore::Instance.get();
     if (!(store && store->isBoosterActive)) watchad_btn->interactable = true;
     ShowRemaining();

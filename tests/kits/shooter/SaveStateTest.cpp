@@ -216,7 +216,7 @@ TEST(SaveState, HostileRecordsAreRefusedAtOnceWithOneLine) {
     const std::string saved = PlayerPrefs::GetString("savestate_6_player");
     std::string many; // 100,000 entries: read in time proportional to the text
     for (int i = 0; i < 100000; ++i)
-        many += "k" + std::to_string(i) + "=1;";
+        many.append("k").append(std::to_string(i)).append("=1;");
     const struct {
         const char* what;
         std::string text;
