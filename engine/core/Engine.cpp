@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <atomic>
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -47,8 +48,10 @@ Engine::~Engine() {
         routines_->StopEverything(); // anything started by OnDisable / OnDestroy
         active_.reset();
         persistent_.reset();
-        while (!services_.empty())
+        while (!services_.empty()) {
+            serviceSlots_[services_.back().first] = nullptr;
             services_.pop_back();
+        }
     }
     auto& live = LiveEngines();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
@@ -64,8 +67,15 @@ Engine* Engine::TryCurrent() {
     return g_current;
 }
 
-void Engine::AddService(std::type_index type, std::unique_ptr<EngineService> service) {
-    services_.emplace_back(type, std::move(service));
+size_t detail::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Engine::AddService(size_t slot, std::unique_ptr<EngineService> service) {
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = service.get();
+    services_.emplace_back(slot, std::move(service));
 }
 
 // ---- The frame loop -------------------------------------------------------------------------

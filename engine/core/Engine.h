@@ -42,6 +42,16 @@ struct EngineOptions {
     bool echoLog = false; // copy log lines to stderr
 };
 
+namespace detail {
+// Each service type's slot in an engine's table: a small number handed out on first use, the
+// same in every engine of the process.
+size_t NextServiceSlot();
+template <class T> size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+}
+} // namespace detail
+
 // A subsystem living beside the frame loop. Created on first use by Engine::GetService<T>(), in
 // which case T needs a constructor taking Engine&. Hooks run in creation order.
 class EngineService {
@@ -102,17 +112,18 @@ public:
     void ResumeAwake();
 
     // ---- Services ----
+    // Both are one table lookup (the static input, audio and render calls come through here many
+    // times a frame); the first GetService of a type creates it.
     template <class T> T& GetService() {
         if (auto* s = FindService<T>()) return *s;
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
-        AddService(typeid(T), std::move(owned));
+        AddService(detail::ServiceSlot<T>(), std::move(owned));
         return ref;
     }
     template <class T> T* FindService() {
-        for (auto& [type, s] : services_)
-            if (type == typeid(T)) return static_cast<T*>(s.get());
-        return nullptr;
+        const size_t slot = detail::ServiceSlot<T>();
+        return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
     }
 
     // ---- Internals used by the engine layer ----
@@ -153,7 +164,7 @@ private:
         size_t holes = 0;
         bool skip = false;
     };
-    void AddService(std::type_index type, std::unique_ptr<EngineService> service);
+    void AddService(size_t slot, std::unique_ptr<EngineService> service);
     void AddToLists(Behaviour& b);
     void RemoveFromLists(Behaviour& b);
     void MarkNotOverridden(Behaviour& b, int list);
@@ -178,7 +189,8 @@ private:
     std::unique_ptr<Scene> active_, persistent_, building_;
     Scene* creation_ = nullptr;
     std::unique_ptr<RoutineScheduler> routines_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+    std::vector<std::pair<size_t, std::unique_ptr<EngineService>>> services_; // creation order
+    std::vector<EngineService*> serviceSlots_; // by ServiceSlot<T>(), null where none
 
     std::vector<Bucket> lists_[kListCount];
     std::vector<std::pair<std::type_index, uint16_t>> typeSlots_;

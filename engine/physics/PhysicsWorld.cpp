@@ -38,6 +38,29 @@ struct Node {
     bool dynamic = false;        // a non-kinematic body
     bool empty = false;          // a body without solid colliders
     const void* owner = nullptr; // what carries it: colliders of one owner never pair
+    uint64_t changed = 0;        // Impl::changeClock when it last moved, changed shape or layer
+};
+
+struct ColliderProxy;
+
+// A surface a character move touched.
+struct ControllerContact {
+    ColliderProxy* proxy = nullptr;
+    Vector3 point{0.f, 0.f, 0.f}, normal{0.f, 0.f, 0.f};
+};
+
+// A character's last move when it ended at rest on the ground: asked again for no horizontal
+// motion with nothing changed around it, the move would end where it stands.
+struct RestingMove {
+    bool valid = false;
+    Vector3 position{0.f, 0.f, 0.f}; // capsule centre
+    float radius = 0.f, halfSegment = 0.f, slopeLimit = 0.f, stepOffset = 0.f;
+    int flags = 0;
+    uint64_t stamp = 0;     // Impl::changeClock after the move
+    uint64_t selfStamp = 0; // the controller's own `changed`
+    uint64_t structure = 0; // Impl::structureClock
+    std::array<ControllerContact, 16> touched{};
+    size_t count = 0;
 };
 
 struct ColliderProxy : Node {
@@ -61,6 +84,7 @@ struct ColliderProxy : Node {
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> object; // stand-alone colliders only
     bool inWorld = false;
+    std::unique_ptr<RestingMove> rest; // character controllers
 };
 
 struct BodyProxy : Node {
@@ -95,7 +119,9 @@ struct BodyProxy : Node {
 
 using detail::BodyProxy;
 using detail::ColliderProxy;
+using detail::ControllerContact;
 using detail::Node;
+using detail::RestingMove;
 
 // ---- Bullet helpers and callbacks -----------------------------------------------------------
 
@@ -252,6 +278,11 @@ struct PhysicsWorld::Impl {
     bool autoSync = false;
     float lastDt = 0.02f;
     uint64_t nextSerial = 1;
+    // Stamps for resting characters: changeClock ticks whenever a collider or body moves,
+    // changes shape or layer, or is added; structureClock whenever one goes away or the layer
+    // matrix changes.
+    uint64_t changeClock = 0;
+    uint64_t structureClock = 0;
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
@@ -314,6 +345,8 @@ struct PhysicsWorld::Impl {
 
     // Character moves.
     bool BlocksController(const ColliderProxy& self, const Node* n) const;
+    bool StillAtRest(const ColliderProxy& self, const CharacterController& cc,
+                     const ColliderShape& shape) const;
     CollisionFlags MoveController(CharacterController& cc, const Vector3& motion);
 
     // Queries.
@@ -368,6 +401,7 @@ BodyProxy* PhysicsWorld::Impl::FindBody(const ColliderProxy& p) const {
 
 void PhysicsWorld::Impl::Attach(ColliderProxy& p) {
     Collider& c = *p.collider;
+    p.changed = ++changeClock;
     p.body = FindBody(p);
     p.parent = c.transform().parent();
     p.layer = c.gameObject().layer();
@@ -408,6 +442,7 @@ void PhysicsWorld::Impl::AddStandalone(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::Detach(ColliderProxy& p) {
+    ++structureClock;
     if (p.part) {
         BodyProxy& b = *p.body;
         std::erase(b.parts, &p);
@@ -469,6 +504,8 @@ btTransform PhysicsWorld::Impl::BodyPose(const BodyProxy& b) const {
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
+    ++structureClock;
+    b.changed = ++changeClock;
     btRigidBody& body = *b.body;
     const bool keepMotion = b.inWorld && b.dynamic;
     const btVector3 lin = body.getLinearVelocity(), ang = body.getAngularVelocity();
@@ -631,6 +668,7 @@ void PhysicsWorld::Impl::SyncBody(BodyProxy& b, float dt) {
     const int layer = rb.gameObject().layer();
     if (layer != b.layer) {
         b.layer = layer;
+        b.changed = ++changeClock;
         world.refreshBroadphaseProxy(&body);
         if (b.dynamic) body.activate(true);
     }
@@ -642,6 +680,7 @@ void PhysicsWorld::Impl::SyncBody(BodyProxy& b, float dt) {
     if (m == b.matrix) return;
     // Moved by code (or by a moving parent): the body goes where the transform says.
     b.matrix = m;
+    b.changed = ++changeClock;
     const btTransform pose = BodyPose(b);
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
@@ -665,6 +704,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p) {
     const int layer = c.gameObject().layer();
     if (layer != p.layer) {
         p.layer = layer;
+        p.changed = ++changeClock;
         if (p.inWorld) {
             WakeAround(*p.object);
             world.refreshBroadphaseProxy(p.object.get());
@@ -679,6 +719,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::UpdateShape(ColliderProxy& p, const ColliderShape& ws) {
+    p.changed = ++changeClock;
     const bool resized = !SameSizes(ws, p.shape);
     p.shape = ws;
     std::unique_ptr<btCollisionShape> old;
@@ -722,6 +763,7 @@ bool PhysicsWorld::Impl::WriteBack() {
         Transform& t = b.rb->transform();
         t.SetPositionAndRotation(Gl(tr.getOrigin()), Gl(tr.getRotation()));
         moved = true;
+        b.changed = ++changeClock;
         b.matrix = t.localToWorldMatrix();
         for (ColliderProxy* part : b.parts)
             if (&part->collider->transform() == &t) part->matrix = b.matrix;
@@ -1035,6 +1077,42 @@ bool PhysicsWorld::Impl::BlocksController(const ColliderProxy& self, const Node*
     return (matrix[self.layer] >> unsigned(n->layer)) & 1u;
 }
 
+bool PhysicsWorld::Impl::StillAtRest(const ColliderProxy& self, const CharacterController& cc,
+                                     const ColliderShape& shape) const {
+    const RestingMove* rest = self.rest.get();
+    if (!rest || !rest->valid || !cc.grounded_ || !self.object) return false;
+    if (rest->structure != structureClock || rest->selfStamp != self.changed) return false;
+    if (shape.position != rest->position || shape.radius != rest->radius ||
+        shape.halfSegment != rest->halfSegment || cc.slopeLimit != rest->slopeLimit ||
+        cc.stepOffset != rest->stepOffset)
+        return false;
+    // What it stands on or leans against has not moved (a part moves with its body)...
+    for (size_t i = 0; i < rest->count; ++i) {
+        const ColliderProxy& touched = *rest->touched[i].proxy;
+        if (touched.changed > rest->stamp) return false;
+        if (touched.part && touched.body && touched.body->changed > rest->stamp) return false;
+    }
+    // ... and nothing near it moved, changed or arrived.
+    struct Finder final : btBroadphaseAabbCallback {
+        const Node* self;
+        uint64_t stamp;
+        bool found = false;
+        bool process(const btBroadphaseProxy* p) override {
+            const Node* n = NodeOf(p);
+            if (n && n != self && n->changed > stamp) found = true;
+            return !found;
+        }
+    } finder;
+    finder.self = &self;
+    finder.stamp = rest->stamp;
+    const btBroadphaseProxy* handle = self.object->getBroadphaseHandle();
+    if (!handle) return false;
+    const btVector3 margin(0.1f, 0.1f, 0.1f);
+    const_cast<btDbvtBroadphase&>(broadphase)
+        .aabbTest(handle->m_aabbMin - margin, handle->m_aabbMax + margin, finder);
+    return !finder.found;
+}
+
 struct PhysicsWorld::Impl::ControllerSweep final : btCollisionWorld::ConvexResultCallback {
     ControllerSweep(const Impl& w, const ColliderProxy& s, const btVector3& d)
         : world(w), self(s), dir(d) {}
@@ -1089,10 +1167,7 @@ CollisionFlags PhysicsWorld::Impl::MoveController(CharacterController& cc, const
     ColliderProxy* p = cc.proxy_;
     if (!p || !p->inWorld) return CollisionFlags::None;
 
-    struct Touched {
-        ColliderProxy* proxy;
-        Vector3 point, normal;
-    };
+    using Touched = ControllerContact;
     struct Space final : CharacterMotor::Space {
         Space(Impl& w, ColliderProxy& s, const ColliderShape& cs)
             : world(w), self(s), shape(cs.radius, cs.halfSegment * 2.f) {
@@ -1149,22 +1224,54 @@ CollisionFlags PhysicsWorld::Impl::MoveController(CharacterController& cc, const
 
     const ColliderShape before = cc.worldShape();
     Space space(*this, *p, before);
-    CharacterMotor::Settings settings;
-    settings.slopeLimit = cc.slopeLimit;
-    settings.stepOffset = cc.stepOffset;
-    settings.gap = kControllerGap;
-    settings.halfHeight = before.halfSegment + before.radius;
-    const CharacterMotor::Result r =
-        CharacterMotor::Move(space, settings, before.position, motion, cc.grounded_);
+    // Standing still (no horizontal motion) where nothing around has changed since the last
+    // move ended at rest: that move's result and contacts stand, without the depenetration and
+    // the ground sweep.
+    const bool restMotion = motion.x == 0.f && motion.z == 0.f && motion.y <= 0.f;
+    CharacterMotor::Result r;
+    if (restMotion && StillAtRest(*p, cc, before)) {
+        const RestingMove& rest = *p->rest;
+        r.position = before.position;
+        r.flags = rest.flags;
+        space.count = rest.count;
+        std::copy_n(rest.touched.begin(), rest.count, space.touched.begin());
+        cc.velocity_ = Vec3::zero;
+    } else {
+        CharacterMotor::Settings settings;
+        settings.slopeLimit = cc.slopeLimit;
+        settings.stepOffset = cc.stepOffset;
+        settings.gap = kControllerGap;
+        settings.halfHeight = before.halfSegment + before.radius;
+        r = CharacterMotor::Move(space, settings, before.position, motion, cc.grounded_);
 
-    const Vector3 delta = r.position - before.position;
-    Transform& t = cc.transform();
-    t.SetPosition(t.position() + delta);
-    p->matrix = t.localToWorldMatrix();
-    p->form = cc.shapeSpec();
-    UpdateShape(*p, cc.worldShape());
-    const float dt = Time::deltaTime();
-    cc.velocity_ = dt > 0.f ? delta / dt : Vec3::zero;
+        const Vector3 delta = r.position - before.position;
+        Transform& t = cc.transform();
+        t.SetPosition(t.position() + delta);
+        p->matrix = t.localToWorldMatrix();
+        p->form = cc.shapeSpec();
+        UpdateShape(*p, cc.worldShape());
+        const float dt = Time::deltaTime();
+        cc.velocity_ = dt > 0.f ? delta / dt : Vec3::zero;
+
+        if (!p->rest) p->rest = std::make_unique<RestingMove>();
+        RestingMove& rest = *p->rest;
+        rest.valid =
+            restMotion && (r.flags & CharacterMotor::kBelow) != 0 && Magnitude(delta) < 1e-4f;
+        if (rest.valid) {
+            const ColliderShape after = cc.worldShape();
+            rest.position = after.position;
+            rest.radius = after.radius;
+            rest.halfSegment = after.halfSegment;
+            rest.slopeLimit = cc.slopeLimit;
+            rest.stepOffset = cc.stepOffset;
+            rest.flags = r.flags;
+            rest.stamp = changeClock;
+            rest.selfStamp = p->changed;
+            rest.structure = structureClock;
+            rest.count = space.count;
+            std::copy_n(space.touched.begin(), space.count, rest.touched.begin());
+        }
+    }
     cc.flags_ = CollisionFlags(r.flags);
     cc.grounded_ = (r.flags & CharacterMotor::kBelow) != 0;
 
@@ -1254,6 +1361,7 @@ RaycastHit PhysicsWorld::Impl::MakeHit(const ColliderProxy& p, const Vector3& po
 }
 
 void PhysicsWorld::Impl::RefreshAllProxies() {
+    ++structureClock;
     for (auto& p : colliders)
         if (p->inWorld) world.refreshBroadphaseProxy(p->object.get());
     for (auto& b : bodies) {
@@ -1498,6 +1606,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     ColliderProxy* p = c.proxy_;
     if (!p) return;
     Impl& w = *impl_;
+    ++w.structureClock;
     if (p->pending)
         std::erase(w.pendingColliders, p);
     else
@@ -1528,6 +1637,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     BodyProxy* b = rb.proxy_;
     if (!b) return;
     Impl& w = *impl_;
+    ++w.structureClock;
     rb.proxy_ = nullptr;
     rb.world_ = nullptr;
     rb.velocity_ = rb.angularVelocity_ = Vec3::zero;

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class ImageEffect;
+
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera : public Behaviour {
@@ -69,6 +71,10 @@ private:
     friend class RenderWorld;
     float TanHalfFov() const;
     int renderedFrames_ = 0;
+    // The image effects on the camera's object in component order, found again only after an
+    // effect was created or destroyed somewhere (ImageEffect::generation()).
+    std::vector<Ref<ImageEffect>> effects_;
+    uint64_t effectsGeneration_ = ~uint64_t(0);
 };
 
 } // namespace engine

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-ImageEffect::~ImageEffect() = default;
+ImageEffect::~ImageEffect() {
+    ++generation_;
+}
 
 void ImageEffect::Reflect(Visitor& v) {
     v.Field("shaderName", shaderName);

@@ -7,6 +7,7 @@
 //
 // The effect's material is made from `shaderName` on first use; derived effects set their
 // parameters on it and draw with Graphics::Blit(source, &destination, material()).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include "engine/core/Behaviour.h"
@@ -18,6 +19,9 @@ namespace engine {
 class ImageEffect : public Behaviour {
 public:
     ~ImageEffect() override;
+
+    // Changes whenever an image effect is created or destroyed (cameras keep their lists by it).
+    static uint64_t generation() { return generation_; }
 
     std::string shaderName; // set before the first use of material()
 
@@ -32,8 +36,8 @@ public:
     int lastRenderedFrame() const { return lastRenderedFrame_; }
 
 protected:
-    ImageEffect() = default;
-    explicit ImageEffect(std::string shader) : shaderName(std::move(shader)) {}
+    ImageEffect() { ++generation_; }
+    explicit ImageEffect(std::string shader) : shaderName(std::move(shader)) { ++generation_; }
     // Draws `source` into `destination`. The default copies it through material().
     virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination);
 
@@ -42,6 +46,7 @@ private:
     std::unique_ptr<Material> material_;
     int renderedFrames_ = 0;
     int lastRenderedFrame_ = 0;
+    static inline uint64_t generation_ = 0;
 };
 
 } // namespace engine

@@ -92,12 +92,13 @@ void RenderWorld::Render() {
     backend_->BeginFrame(display.width, display.height);
 
     // Callbacks below may enable or disable cameras, so draw from a snapshot sorted by depth.
+    // An insertion sort: stable, allocation-free, and there are only a few cameras.
     order_.clear();
-    for (Camera* c : cameras_)
+    for (Camera* c : cameras_) {
         order_.emplace_back(c);
-    std::stable_sort(order_.begin(), order_.end(), [](const Ref<Camera>& a, const Ref<Camera>& b) {
-        return a.get()->depth < b.get()->depth;
-    });
+        for (size_t i = order_.size() - 1; i > 0 && c->depth < order_[i - 1].get()->depth; --i)
+            std::swap(order_[i], order_[i - 1]);
+    }
     for (const Ref<Camera>& ref : order_)
         if (Camera* camera = ref.get(); camera && camera->isActiveAndEnabled())
             RenderCamera(*camera);
@@ -115,9 +116,16 @@ void RenderWorld::RenderCamera(Camera& camera) {
             r->lastDrawnFrame_ = frame_;
         }
 
+    if (camera.effectsGeneration_ != ImageEffect::generation()) {
+        camera.effectsGeneration_ = ImageEffect::generation();
+        camera.effects_.clear();
+        for (const auto& c : camera.gameObject().components())
+            if (auto* effect = dynamic_cast<ImageEffect*>(c.get()))
+                camera.effects_.emplace_back(effect);
+    }
     effects_.clear();
-    for (const auto& c : camera.gameObject().components()) {
-        auto* effect = dynamic_cast<ImageEffect*>(c.get());
+    for (const Ref<ImageEffect>& ref : camera.effects_) {
+        ImageEffect* effect = ref.get();
         if (effect && !effect->isDestroyed() && effect->isActiveAndEnabled())
             effects_.push_back(effect);
     }

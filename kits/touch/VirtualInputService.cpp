@@ -24,7 +24,9 @@ bool ValidKey(engine::KeyCode key) {
 } // namespace
 
 VirtualInputService::VirtualInputService(engine::Engine& engine)
-    : engine_(engine), keys_(size_t(engine::kKeyCodeCount)) {
+    : engine_(engine), keys_(size_t(engine::kKeyCodeCount)),
+      keyLive_(size_t(engine::kKeyCodeCount), 0) {
+    liveKeys_.reserve(size_t(engine::kKeyCodeCount));
     // The engine's snapshot must be taken before the controls read it each frame, so the input
     // service has to exist (and run its frame start) before this one.
     engine.GetService<engine::InputWorld>();
@@ -154,8 +156,10 @@ bool VirtualInputService::IsHeldByOther(int fingerId, const TouchControl& asking
 void VirtualInputService::BeginFrame() {
     for (NamedEdge& b : buttons_)
         b.edge.previous = b.edge.held, b.edge.changed = false, b.edge.buttonHolds = 0;
-    for (Edge& k : keys_)
+    for (uint16_t i : liveKeys_) {
+        Edge& k = keys_[i];
         k.previous = k.held, k.changed = false, k.buttonHolds = 0;
+    }
 
     // Presses from code: one change per button or key per frame, the rest waits its turn.
     batch_.swap(deferred_);
@@ -163,7 +167,7 @@ void VirtualInputService::BeginFrame() {
     pending_.clear();
     deferred_.clear();
     for (Pending& p : batch_) {
-        Edge& e = p.button.empty() ? keys_[size_t(p.key)] : ButtonNamed(p.button);
+        Edge& e = p.button.empty() ? LiveKey(p.key) : ButtonNamed(p.button);
         if (e.changed) {
             deferred_.push_back(std::move(p));
         } else if (e.byCode != p.pressed) {
@@ -183,12 +187,17 @@ void VirtualInputService::BeginFrame() {
     for (TouchButton* b : touchButtons_) {
         if (!b->isPressed()) continue;
         if (!b->buttonName.empty()) ++ButtonNamed(b->buttonName).buttonHolds;
-        if (ValidKey(b->key)) ++keys_[size_t(b->key)].buttonHolds;
+        if (ValidKey(b->key)) ++LiveKey(b->key).buttonHolds;
     }
     for (NamedEdge& b : buttons_)
         b.edge.held = b.edge.byCode || b.edge.buttonHolds > 0;
-    for (Edge& k : keys_)
+    std::erase_if(liveKeys_, [this](uint16_t i) {
+        Edge& k = keys_[i];
         k.held = k.byCode || k.buttonHolds > 0;
+        const bool quiet = !k.held && !k.previous && !k.byCode;
+        if (quiet) keyLive_[i] = 0;
+        return quiet;
+    });
 
     // Axes: the largest deflection of the active controls, then smoothing on unscaled time.
     for (AxisState& a : axes_)
@@ -214,6 +223,15 @@ void VirtualInputService::BeginFrame() {
 }
 
 // ---- Tables ----------------------------------------------------------------------------------
+
+VirtualInputService::Edge& VirtualInputService::LiveKey(engine::KeyCode key) {
+    const auto i = uint16_t(key);
+    if (!keyLive_[i]) {
+        keyLive_[i] = 1;
+        liveKeys_.push_back(i);
+    }
+    return keys_[i];
+}
 
 VirtualInputService::AxisState& VirtualInputService::AxisNamed(const std::string& name) {
     for (AxisState& a : axes_)

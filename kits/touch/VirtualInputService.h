@@ -7,6 +7,7 @@
 // Game code talks to VirtualInput (or an InputUtility); controls and utilities register here
 // themselves. This header is for the kit's own components and for tests that look inside.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,7 @@ private:
     Edge& ButtonNamed(std::string_view name);
     const Edge* FindButton(std::string_view name) const;
     static bool Read(const Edge& e, int edge);
+    Edge& LiveKey(engine::KeyCode key); // the key's edge, now walked every frame
 
     engine::Engine& engine_;
     std::vector<TouchControl*> controls_; // by priority, then registration order
@@ -96,6 +98,10 @@ private:
     std::vector<AxisState> axes_;
     std::vector<NamedEdge> buttons_;
     std::vector<Edge> keys_;
+    // The keys with any state (held this or last frame, pressed by code): the only ones a frame
+    // start walks. Every other key's edge is all false and stays so until something presses it.
+    std::vector<uint16_t> liveKeys_;
+    std::vector<uint8_t> keyLive_; // by key: listed in liveKeys_
     std::vector<Pending> pending_, deferred_, batch_;
     std::vector<TouchControl*> polling_; // reused each frame
 };

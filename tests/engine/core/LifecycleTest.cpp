@@ -226,3 +226,47 @@ TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyButChildrenByPositionSeeAll) {
     EXPECT_NE(panel->GetComponent<Silent>(), nullptr);
     EXPECT_THROW(hud->transform().GetChild(1), std::out_of_range);
 }
+
+namespace {
+// Counts its frame starts; notes the order in which services start a frame.
+struct Counter : EngineService {
+    explicit Counter(Engine&) {}
+    void BeginFrame() override {
+        ++frames;
+        if (order) order->push_back("counter");
+    }
+    int frames = 0;
+    std::vector<std::string>* order = nullptr;
+};
+struct Other : EngineService {
+    explicit Other(Engine&) {}
+    void BeginFrame() override {
+        if (order) order->push_back("other");
+    }
+    std::vector<std::string>* order = nullptr;
+};
+} // namespace
+
+TEST(EngineServices, EachEngineHasItsOwnOfEachTypeMadeOnFirstUseAndRunInCreationOrder) {
+    Engine first;
+    EXPECT_EQ(first.FindService<Counter>(), nullptr);
+    std::vector<std::string> order;
+    Other& other = first.GetService<Other>();
+    Counter& counter = first.GetService<Counter>();
+    other.order = counter.order = &order;
+    EXPECT_EQ(&first.GetService<Counter>(), &counter) << "made once";
+    EXPECT_EQ(first.FindService<Counter>(), &counter);
+    first.RunFrames(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"other", "counter", "other", "counter"}));
+    {
+        Engine second;
+        EXPECT_EQ(second.FindService<Counter>(), nullptr) << "not the other engine's";
+        Counter& own = second.GetService<Counter>();
+        EXPECT_NE(&own, &counter);
+        second.Step();
+        EXPECT_EQ(own.frames, 1);
+    }
+    first.Step();
+    EXPECT_EQ(counter.frames, 3);
+    EXPECT_EQ(first.FindService<Counter>(), &counter);
+}

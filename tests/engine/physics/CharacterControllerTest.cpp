@@ -111,6 +111,44 @@ TEST(CharacterController, FallsAndLands) {
     EXPECT_NEAR(player->transform().position().y, 1.f, 0.02f);
 }
 
+TEST(CharacterController, StandingStillNoticesEveryChangeAroundIt) {
+    // A player at rest is not moved again while nothing around changes; whatever does change
+    // under, beside or over him is felt on the next move.
+    Engine engine;
+    GameObject* floor = Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    auto* floorRec = floor->AddComponent<Recorder>();
+    GameObject* player = Player({0, 0, 0});
+    auto* cc = player->GetComponent<CharacterController>();
+    engine.RunFor(0.5);
+    ASSERT_TRUE(cc->isGrounded());
+    const Vector3 rest = player->transform().position();
+    engine.RunFor(1.0);
+    EXPECT_EQ(player->transform().position(), rest);
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_TRUE(Any(cc->collisionFlags() & CollisionFlags::Below));
+    EXPECT_EQ(floorRec->Count("CollisionEnter Player"), 1);
+    EXPECT_EQ(floorRec->Count("CollisionExit Player"), 0) << "still standing on it";
+
+    // The floor moved down by code: he falls after it.
+    floor->transform().SetPosition({0, -1.5f, 0});
+    engine.RunFor(1.0);
+    EXPECT_NEAR(player->transform().position().y, 0.f, 0.02f);
+    EXPECT_TRUE(cc->isGrounded());
+
+    // A box appearing where he stands pushes him out.
+    Box("Crate", {0.6f, 0.f, 0.f}, {1, 1, 1});
+    engine.RunFor(0.2);
+    EXPECT_GT(Distance(player->transform().position(), Vector3{0.6f, 0.f, 0.f}), 0.9f);
+
+    // The floor switched off: nothing holds him any more.
+    const float before = player->transform().position().y;
+    floor->GetComponent<BoxCollider>()->enabled = false;
+    Destroy(GameObject::Find("Crate"));
+    engine.RunFor(0.5);
+    EXPECT_LT(player->transform().position().y, before - 0.5f);
+    EXPECT_FALSE(cc->isGrounded());
+}
+
 TEST(CharacterController, ClimbsStepsAndSlopesWithinItsLimits) {
     struct Case {
         const char* what;

@@ -99,3 +99,30 @@ TEST(ImageEffect, EffectsChainInComponentOrderAndAFaultSkipsOnlyThatEffect) {
     EXPECT_EQ(frame.blits[2].destination.get(), nullptr);
     EXPECT_EQ(frame.cameras.at(0).effects, 3);
 }
+
+TEST(ImageEffect, EffectsAddedOrDestroyedBetweenFramesJoinOrLeaveTheChain) {
+    Engine engine;
+    Trace trace;
+    GameObject* go = GameObject::Create("Main Camera");
+    go->AddComponent<Camera>();
+    go->AddComponent<TestEffect>("night", &trace);
+    engine.Step();
+    auto* late = go->AddComponent<TestEffect>("late", &trace);
+    trace.calls.clear();
+    engine.Step();
+    EXPECT_EQ(trace.calls, (std::vector<std::string>{"night", "late"}));
+
+    Destroy(late);
+    engine.Step(); // destroyed at the end of this frame
+    trace.calls.clear();
+    engine.Step();
+    EXPECT_EQ(trace.calls, (std::vector<std::string>{"night"}));
+
+    // An effect on another camera's object belongs to that camera only.
+    GameObject* other = GameObject::Create("Second Camera");
+    other->AddComponent<Camera>()->depth = 1.f;
+    other->AddComponent<TestEffect>("second", &trace);
+    trace.calls.clear();
+    engine.Step();
+    EXPECT_EQ(trace.calls, (std::vector<std::string>{"night", "second"}));
+}

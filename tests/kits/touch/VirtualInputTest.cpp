@@ -140,6 +140,38 @@ TEST(VirtualInput, KeyDownComesFromTheKeyboardATouchButtonOrCodeForExactlyOneFra
     EXPECT_FALSE(button->isPressed());
 }
 
+TEST(VirtualInput, KeysFromCodeAndButtonsKeepTheirEdgesAsTheyComeAndGo) {
+    Engine engine;
+    auto* j = GameObject::Create("J")->AddComponent<KeyWatcher>();
+    auto* k = GameObject::Create("K")->AddComponent<KeyWatcher>();
+    k->key = KeyCode::K;
+    auto* button = GameObject::Create("KButton")->AddComponent<touchkit::TouchButton>();
+    button->key = KeyCode::K;
+    button->center = {1000.f, 500.f};
+    button->radius = 50.f;
+
+    engine.Step(); // . .
+    // J: pressed, released and pressed again at once: one change a frame, none lost. K: held
+    // by code and by the button at the same time, released by each in turn.
+    VirtualInput::PressKey(KeyCode::J);
+    VirtualInput::ReleaseKey(KeyCode::J);
+    VirtualInput::PressKey(KeyCode::J);
+    VirtualInput::PressKey(KeyCode::K);
+    engine.RunFrames(2); // J: D U   K: D H
+    InputDevice::BeginTouch(1, {1000.f, 500.f});
+    engine.Step(); // J: D   K: H
+    VirtualInput::ReleaseKey(KeyCode::K);
+    engine.RunFrames(2); // J: H H   K: H H (the button still holds it)
+    InputDevice::EndTouch(1);
+    engine.RunFrames(2); // J: H H   K: U .
+    VirtualInput::ReleaseKey(KeyCode::J);
+    engine.RunFrames(40); // J: U, then quiet   K: quiet
+    VirtualInput::TapKey(KeyCode::K);
+    engine.RunFrames(3); // K: D U .
+    EXPECT_EQ(j->seen, ".DUDHHHHU" + std::string(42, '.'));
+    EXPECT_EQ(k->seen, ".DHHHHU" + std::string(41, '.') + "DU.");
+}
+
 TEST(VirtualInput, ButtonsFromCodeShowOneChangePerFrame) {
     Engine engine;
     std::string seen;
