@@ -5,11 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 #include "app/cli/CommandLine.h"
@@ -19,25 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
-
-// Heap allocations, counted while `counting` is set (the steady frames of the mission).
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/app/AllocationCount.h"
 
 namespace {
 
@@ -90,15 +71,13 @@ void BM_MissionFrame(benchmark::State& state) {
     engine.RunFor(5.0); // loaded, started, the greeting up
     std::vector<double> micros;
     micros.reserve(1 << 20);
-    long allocated = 0;
+    uint64_t allocated = 0;
     for (auto _ : state) {
-        allocations = 0;
-        counting = true;
+        const uint64_t allocationsBefore = benchalloc::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         engine.Step();
         const auto end = std::chrono::steady_clock::now();
-        counting = false;
-        allocated += allocations;
+        allocated += benchalloc::AllocationCount() - allocationsBefore;
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
     std::sort(micros.begin(), micros.end());
