@@ -10,8 +10,10 @@
 // and "Vertical" (s/w, down/up arrows) with gravity 3, sensitivity 3 and snap; "Mouse X",
 // "Mouse Y", "Mouse ScrollWheel" (mouse motion x 0.1); buttons "Fire1" (left ctrl, mouse 0),
 // "Fire2" (left alt, mouse 1), "Fire3" (left shift, mouse 2), "Jump" (space), "Submit" (return,
-// keypad enter), "Cancel" (escape). Smoothing runs on unscaled time. Asking for an axis that is
-// not set up throws std::invalid_argument (a configuration fault, logged by the engine).
+// keypad enter), "Cancel" (escape). A gamepad's left stick adds to "Horizontal" and "Vertical" and
+// its right stick to "Mouse X" and "Mouse Y" (entries of the same name: the largest wins).
+// Smoothing runs on unscaled time. Asking for an axis that is not set up throws
+// std::invalid_argument (a configuration fault, logged by the engine).
 //
 // Sections: keys and mouse · axes and buttons · touches and device · input settings.
 #include <string>
@@ -36,7 +38,7 @@ struct Touch {
 // One entry of the input settings. Several entries may share a name; the axis then reads the
 // entry with the largest magnitude.
 struct InputAxis {
-    enum class Type { KeyOrMouseButton, MouseMovement };
+    enum class Type { KeyOrMouseButton, MouseMovement, JoystickAxis };
 
     std::string name;
     Type type = Type::KeyOrMouseButton;
@@ -49,7 +51,11 @@ struct InputAxis {
     float sensitivity = 3.f; // units per second towards the target (mouse: scale of the motion)
     bool snap = false;       // jump to 0 when the opposite button is pressed
     bool invert = false;
-    int axis = 0; // MouseMovement: 0 x, 1 y, 2 scroll wheel
+    // MouseMovement: 0 x, 1 y, 2 scroll wheel. JoystickAxis: the gamepad's 0 left stick x
+    // (right +), 1 left stick y (up +), 2 right stick x, 3 right stick y, 4 left trigger,
+    // 5 right trigger (0..1); the value is the stick's position times `sensitivity`, 0 inside
+    // `dead`.
+    int axis = 0;
 };
 
 class Input {

@@ -71,6 +71,10 @@ void InputDevice::MoveTouch(int fingerId, Vector2 p) {
 void InputDevice::EndTouch(int fingerId) {
     Send(Kind::TouchEnd, fingerId);
 }
+void InputDevice::SetStickAxis(int axis, float position) {
+    Send(Kind::Stick, axis, {position, 0.f, 0.f});
+}
+
 void InputDevice::SetAcceleration(Vector3 g) {
     Send(Kind::Tilt, 0, g);
 }

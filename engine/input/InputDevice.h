@@ -33,6 +33,10 @@ public:
     static void EndTouch(int fingerId);
     static void SetAcceleration(Vector3 g);
 
+    // ---- Gamepad ----
+    // A stick or trigger axis (see InputAxis::axis) is now at `position` (-1..1, triggers 0..1).
+    static void SetStickAxis(int axis, float position);
+
     // Releases every held key, button and touch (a lost window focus).
     static void ReleaseAll();
 };

@@ -30,6 +30,16 @@ InputAxis ButtonAxis(std::string name, KeyCode pos, KeyCode altPos) {
     return a;
 }
 
+InputAxis StickAxis(std::string name, int axis, float sensitivity) {
+    InputAxis a;
+    a.name = std::move(name);
+    a.type = InputAxis::Type::JoystickAxis;
+    a.dead = 0.15f;
+    a.sensitivity = sensitivity;
+    a.axis = axis;
+    return a;
+}
+
 InputAxis MouseAxis(std::string name, int axis) {
     InputAxis a;
     a.name = std::move(name);
@@ -55,6 +65,11 @@ InputWorld::InputWorld(Engine&) {
     axes_.push_back({MouseAxis("Mouse ScrollWheel", 2)});
     axes_.push_back({ButtonAxis("Submit", K::Return, K::KeypadEnter)});
     axes_.push_back({ButtonAxis("Cancel", K::Escape, K::None)});
+    // The gamepad's sticks: moving like the keys, looking like a mouse moved 20 pixels a frame.
+    axes_.push_back({StickAxis("Horizontal", 0, 1.f)});
+    axes_.push_back({StickAxis("Vertical", 1, 1.f)});
+    axes_.push_back({StickAxis("Mouse X", 2, 2.f)});
+    axes_.push_back({StickAxis("Mouse Y", 3, 2.f)});
 }
 
 InputWorld& InputWorld::Current() {
@@ -160,9 +175,14 @@ void InputWorld::BeginFrame() {
         case EventKind::Tilt:
             acceleration_ = e.value;
             break;
+        case EventKind::Stick:
+            if (e.code >= 0 && e.code < kSticks) sticks_[e.code] = Clamp(e.value.x, -1.f, 1.f);
+            break;
         case EventKind::ReleaseAll: {
             // Expands into single releases right here, which the rules above then apply.
             std::vector<DeviceEvent> releases;
+            for (float& s : sticks_)
+                s = 0.f;
             for (int k = 1; k < kKeyCodeCount; ++k)
                 if (held_[size_t(k)]) releases.push_back({EventKind::Release, k});
             for (const Touch& t : touches_)
@@ -183,6 +203,10 @@ void InputWorld::BeginFrame() {
 // ---- Axes ------------------------------------------------------------------------------------
 
 float InputWorld::RawOf(const InputAxis& a) const {
+    if (a.type == InputAxis::Type::JoystickAxis) {
+        const float v = stick(a.axis);
+        return std::abs(v) < a.dead ? 0.f : v * a.sensitivity;
+    }
     if (a.type == InputAxis::Type::MouseMovement) {
         const float motion = a.axis == 0 ? mouseDelta_.x : a.axis == 1 ? mouseDelta_.y : scroll_.y;
         return motion * a.sensitivity;
@@ -197,7 +221,7 @@ void InputWorld::UpdateAxes(float dt) {
     for (AxisState& s : axes_) {
         const InputAxis& a = s.settings;
         s.raw = RawOf(a);
-        if (a.type == InputAxis::Type::MouseMovement) {
+        if (a.type == InputAxis::Type::MouseMovement || a.type == InputAxis::Type::JoystickAxis) {
             s.value = s.raw;
         } else if (s.raw != 0.f) {
             if (a.snap && s.value * s.raw < 0.f) s.value = 0.f;

@@ -28,6 +28,7 @@ public:
     Vector2 scroll() const { return scroll_; }
     const std::vector<Touch>& touches() const { return touches_; }
     Vector3 acceleration() const { return acceleration_; }
+    float stick(int axis) const { return axis >= 0 && axis < kSticks ? sticks_[axis] : 0.f; }
 
     float Axis(std::string_view name, bool raw) const;  // throws for an unknown name
     bool Button(std::string_view name, int edge) const; // edge 0 held, 1 down, -1 up
@@ -50,7 +51,8 @@ public:
         TouchMove,
         TouchEnd,
         Tilt,
-        ReleaseAll
+        ReleaseAll,
+        Stick // code: the gamepad axis (see InputAxis::axis), value.x its position
     };
     struct DeviceEvent {
         EventKind kind;
@@ -77,6 +79,8 @@ private:
     std::bitset<kKeyCodeCount> held_, prev_, changed_;
     Vector2 mouse_{0.f}, mouseDelta_{0.f}, scroll_{0.f};
     Vector3 acceleration_{0.f, 0.f, -1.f}; // lying flat, screen up
+    static constexpr int kSticks = 6;
+    float sticks_[kSticks] = {};
     std::vector<Touch> touches_;
     std::vector<int> touchChanged_; // fingers whose phase changed in this frame's batch
     std::vector<AxisState> axes_;

@@ -99,6 +99,76 @@ int MouseButtonOf(Uint8 b) {
     }
 }
 
+// The gamepad's buttons press the keys the game's controls read: A jumps, B picks up, X reloads,
+// Y throws a grenade, the left shoulder sprints, the right trigger fires, the left trigger aims,
+// Start pauses, Back cancels and the d-pad steps like the arrow keys.
+KeyCode KeyOfPadButton(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return KeyCode::Space;
+    case SDL_CONTROLLER_BUTTON_B:
+        return KeyCode::E;
+    case SDL_CONTROLLER_BUTTON_X:
+        return KeyCode::R;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return KeyCode::G;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return KeyCode::LeftShift;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return KeyCode::Alpha1;
+    case SDL_CONTROLLER_BUTTON_START:
+        return KeyCode::Escape;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return KeyCode::Escape;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return KeyCode::UpArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return KeyCode::DownArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return KeyCode::LeftArrow;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return KeyCode::RightArrow;
+    default:
+        return KeyCode::None;
+    }
+}
+
+// SDL's axis value (-32768..32767, y down) as the engine's stick axis (y up).
+void FeedPadAxis(Uint8 axis, Sint16 raw, bool& fireHeld, bool& aimHeld) {
+    const float v = float(raw) / 32767.f;
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        InputDevice::SetStickAxis(0, v);
+        break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        InputDevice::SetStickAxis(1, -v);
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        InputDevice::SetStickAxis(2, v);
+        break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        InputDevice::SetStickAxis(3, -v);
+        break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+        const bool right = axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        InputDevice::SetStickAxis(right ? 5 : 4, v);
+        bool& held = right ? fireHeld : aimHeld;
+        const KeyCode key = right ? KeyCode::LeftControl : KeyCode::LeftAlt; // Fire1 / Fire2
+        if (!held && v > 0.5f) {
+            held = true;
+            InputDevice::PressKey(key);
+        } else if (held && v < 0.3f) {
+            held = false;
+            InputDevice::ReleaseKey(key);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 InputField* FocusedField() {
     EventSystem* es = EventSystem::current();
     GameObject* go = es ? es->currentSelectedGameObject() : nullptr;
@@ -109,6 +179,8 @@ InputField* FocusedField() {
 } // namespace
 
 Window::Impl::~Impl() {
+    for (SDL_GameController* pad : pads)
+        SDL_GameControllerClose(pad);
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     // The video system and the OpenGL library stay up for the process (see Open).
@@ -127,7 +199,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     // Touches arrive as touches, not also as a second, synthetic mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    static const bool videoUp =
+        SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
     if (!videoUp) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
@@ -275,9 +348,13 @@ bool Window::PumpEvents() {
             if (SDL_GetRelativeMouseMode()) {
                 InputDevice::AddMouseDelta({float(e.motion.xrel), float(-e.motion.yrel)});
             } else {
-                InputDevice::SetMousePosition(toScreen(float(e.motion.x), float(e.motion.y)));
-                InputDevice::AddMouseDelta({float(e.motion.xrel), float(-e.motion.yrel)});
+                const Vector2 at = toScreen(float(e.motion.x), float(e.motion.y));
+                InputDevice::SetMousePosition(at);
+                // The first position the window reports is where the pointer already was, not a
+                // motion: the jump from the engine's starting point is taken back out.
+                if (!impl_->pointerKnown) InputDevice::AddMouseDelta(input.mousePosition() - at);
             }
+            impl_->pointerKnown = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -307,6 +384,31 @@ bool Window::PumpEvents() {
             }
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                impl_->pads.push_back(pad);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = impl_->pads.begin(); it != impl_->pads.end(); ++it)
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    impl_->pads.erase(it);
+                    InputDevice::ReleaseAll();
+                    break;
+                }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const KeyCode key = KeyOfPadButton(e.cbutton.button); key != KeyCode::None) {
+                if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                    InputDevice::PressKey(key);
+                else
+                    InputDevice::ReleaseKey(key);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            FeedPadAxis(e.caxis.axis, e.caxis.value, impl_->fireHeld, impl_->aimHeld);
+            break;
         case SDL_MOUSEWHEEL:
             InputDevice::Scroll({float(e.wheel.x), float(e.wheel.y)});
             break;

@@ -1,8 +1,9 @@
 #pragma once
 // Window: the windowed platform of the game. It opens an SDL window with an OpenGL 3.3 core
 // context, makes the render backend that draws the engine's frames into it, and pumps the
-// window's events into the engine: keys, mouse and touches go to InputDevice, clicks and taps on
-// the UI to the EventSystem, size changes to Screen, the close button to PumpEvents' result.
+// window's events into the engine: keys, mouse, touches and gamepads go to InputDevice, clicks and
+// taps on the UI to the EventSystem, size changes to Screen, the close button to PumpEvents'
+// result.
 //
 // Needs a display: a desktop, or a virtual one (`xvfb-run -a -s "-screen 0 1280x720x24"`).
 // The window lives as long as the Window object and any backend made from it, whichever goes

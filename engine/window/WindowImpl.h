@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <memory>
+#include <vector>
 #include "engine/window/Window.h"
 
 namespace engine {
@@ -16,6 +17,10 @@ struct Window::Impl {
     // Where the last mouse press went down, for telling a click from a drag.
     float pressX = 0.f, pressY = 0.f;
     bool pressed = false;
+    bool pointerKnown = false;
+    // Open gamepads, and whether their triggers are past the press point.
+    std::vector<SDL_GameController*> pads;
+    bool fireHeld = false, aimHeld = false;
 
     ~Impl();
     void MakeCurrent() const { SDL_GL_MakeCurrent(window, context); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EffectShaders.h"
 #include "engine/render/ImageEffect.h"
@@ -230,4 +231,42 @@ TEST_F(WindowTest, DrawsUiAndAClickOnAButtonActsThroughTheEventSystem) {
     EXPECT_EQ(clicks, 0);
     click(240, 240 - 40);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowTest, AGamepadMovesLooksJumpsAndFires) {
+    // A virtual pad, plugged in like a real one.
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    window->PumpEvents(); // the pad is opened
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(stick, nullptr) << "the window opened the pad";
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTY, -32768); // pushed up
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickUpdate();
+    window->PumpEvents();
+    engine.Step();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.f);
+    EXPECT_GT(Input::GetAxis("Mouse Y"), 1.5f) << "pushing the right stick up looks up";
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.f);
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(Input::GetButton("Fire1"));
+
+    // Back to rest: a stick inside its dead zone reads 0, the trigger lets go of the fire button.
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 3000);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTY, 0);
+    // (a virtual pad's trigger rests at the bottom of the joystick range)
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickUpdate();
+    window->PumpEvents();
+    engine.Step();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 0.f);
+    EXPECT_FALSE(Input::GetButton("Fire1"));
+    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+    SDL_JoystickDetachVirtual(index);
+    window->PumpEvents();
 }
