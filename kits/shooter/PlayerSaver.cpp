@@ -60,6 +60,13 @@ void PlayerSaver::Capture(SaveStateRecord& r) {
             r.SetBool(WeaponField(i, "owned"), w.owned);
             r.SetInt(WeaponField(i, "ammunition"), w.ammunition);
             r.SetInt(WeaponField(i, "magazine"), w.bulletsInMagazine);
+            // How it shoots, so that a weapon picked up during play that the loaded scene does
+            // not list comes back as it was.
+            r.SetInt(WeaponField(i, "magazineSize"), w.magazineSize);
+            r.SetFloat(WeaponField(i, "damage"), w.damage);
+            r.SetFloat(WeaponField(i, "range"), w.range);
+            r.SetFloat(WeaponField(i, "fireInterval"), w.fireInterval);
+            r.SetFloat(WeaponField(i, "reloadTime"), w.reloadTime);
         }
         r.SetInt("currentWeapon", inv->currentSlot);
         if (const Weapon* w = inv->currentWeapon()) r.SetString("currentWeaponName", w->name);
@@ -86,6 +93,26 @@ void PlayerSaver::Restore(const SaveStateRecord& record) {
         waiting_ = record;
 }
 
+namespace {
+// A saved weapon the scene's inventory does not list (picked up during play): added with the
+// way it shot when it was saved, if it was owned; -1 when it is not added (not owned, or a record
+// that does not say how it shot).
+int AddSavedWeapon(Inventory& inv, const SaveStateRecord& r, size_t i, const std::string& name) {
+    if (name.empty() || !r.GetBool(WeaponField(i, "owned"), false) ||
+        !r.Has(WeaponField(i, "magazineSize")))
+        return -1;
+    Weapon w;
+    w.name = name;
+    w.magazineSize = r.GetInt(WeaponField(i, "magazineSize"), w.magazineSize);
+    w.damage = r.GetFloat(WeaponField(i, "damage"), w.damage);
+    w.range = r.GetFloat(WeaponField(i, "range"), w.range);
+    w.fireInterval = r.GetFloat(WeaponField(i, "fireInterval"), w.fireInterval);
+    w.reloadTime = r.GetFloat(WeaponField(i, "reloadTime"), w.reloadTime);
+    inv.weapons.push_back(w);
+    return int(inv.weapons.size()) - 1;
+}
+} // namespace
+
 void PlayerSaver::Apply(const SaveStateRecord& r) {
     Player* p = player.get();
     if (!p) return;
@@ -111,6 +138,7 @@ void PlayerSaver::Apply(const SaveStateRecord& r) {
             int slot = i;
             if (size_t(i) >= inv->weapons.size() || inv->weapons[size_t(i)].name != name)
                 slot = inv->FindWeapon(name);
+            if (slot < 0) slot = AddSavedWeapon(*inv, r, size_t(i), name);
             if (slot < 0) continue;
             Weapon& w = inv->weapons[size_t(slot)];
             w.owned = r.GetBool(WeaponField(size_t(i), "owned"), w.owned);

@@ -2,7 +2,9 @@
 // PlayerSaver: saves the player character with the game (through SaveState): hit points,
 // maximum hit points, hunger and thirst points, the invulnerable flag, for each weapon whether it
 // is owned with its ammunition and the bullets in its magazine, the current weapon, the two look
-// angles, position and rotation.
+// angles, position and rotation. Weapons are matched by name; a weapon the player owned that the
+// loaded scene's inventory does not list (picked up during play) is added back with the magazine
+// size, damage, range and timings it was saved with.
 //
 // It sits on the player object and registers while enabled. A record handed to it before it has
 // started (a slot loaded while the scene was activating) is applied at its Start, once the

@@ -165,6 +165,50 @@ TEST(SaveState, ALoadBeforeTheSavedSceneActivatesRestoresItsPlayerOnce) {
     EXPECT_EQ(rig.inventory->currentSlot, 1);
 }
 
+// A weapon picked up during play that the scene's own inventory does not list comes back with
+// the load as it was: owned, held, with its ammunition and the way it shoots. One the player had
+// dropped again (not owned) is not added.
+TEST(SaveState, AWeaponPickedUpDuringPlayComesBackInASceneThatDoesNotListIt) {
+    Engine engine;
+    Floor();
+    PlayerRig rig = SavedPlayer();
+    engine.Step();
+    shooter::Weapon launcher = MakeWeapon("launcher", 2, 2, 6);
+    launcher.damage = 150.f;
+    launcher.range = 80.f;
+    launcher.fireInterval = 1.5f;
+    launcher.reloadTime = 3.f;
+    rig.inventory->AddWeapon(launcher);
+    shooter::Weapon flare = MakeWeapon("flare", 1, 1, 1, /*owned=*/false);
+    rig.inventory->weapons.push_back(flare);
+    const int slot = rig.inventory->FindWeapon("launcher");
+    ASSERT_GE(slot, 0);
+    rig.inventory->weapons[size_t(slot)].bulletsInMagazine = 1;
+    rig.inventory->SetSlotImmediate(slot);
+    ASSERT_TRUE(SaveState::Instance().SaveSlot(5));
+    Destroy(rig.go);
+    engine.Step();
+
+    PlayerRig fresh = SavedPlayer(); // the scene's list, without either
+    const size_t listed = fresh.inventory->weapons.size();
+    engine.Step();
+    ASSERT_TRUE(SaveState::Instance().LoadSlot(5));
+    EXPECT_TRUE(engine.log().Errors().empty());
+    ASSERT_EQ(fresh.inventory->weapons.size(), listed + 1);
+    EXPECT_LT(fresh.inventory->FindWeapon("flare"), 0);
+    const shooter::Weapon& back = fresh.inventory->weapons.back();
+    EXPECT_EQ(back.name, "launcher");
+    EXPECT_TRUE(back.owned);
+    EXPECT_EQ(back.magazineSize, 2);
+    EXPECT_EQ(back.bulletsInMagazine, 1);
+    EXPECT_EQ(back.ammunition, 6);
+    EXPECT_FLOAT_EQ(back.damage, 150.f);
+    EXPECT_FLOAT_EQ(back.range, 80.f);
+    EXPECT_FLOAT_EQ(back.fireInterval, 1.5f);
+    EXPECT_FLOAT_EQ(back.reloadTime, 3.f);
+    EXPECT_EQ(fresh.inventory->currentSlot, int(listed)) << "held as when it was saved";
+}
+
 TEST(SaveState, BrokenRecordsAndKeysAreRefused) {
     // The text form keeps any characters and exact floats; cut or malformed text is refused.
     SaveStateRecord r;
