@@ -10,6 +10,10 @@ function(game_warnings target)
         -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
         -Wno-unused-parameter
         $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
+        # GCC 12's optimiser reports impossible overlaps inside libstdc++'s inlined std::string
+        # concatenation ("+" + std::to_string(n)) as -Wrestrict, in any file that concatenates;
+        # debug builds (dev, asan) keep the warning, where it only fires on real overlaps.
+        $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict>
         $<$<BOOL:${GAME_WARNINGS_AS_ERRORS}>:-Werror>)
 endfunction()
 
