@@ -158,7 +158,7 @@ struct GameRun {
         engine::InputDevice::EndTouch(7);
         ASSERT_TRUE(engine->RunUntil([&] { return !At<ObjectiveMachine>(path).enabled; }, 5.0));
     }
-    // Opens the save panel at the save point with its key, picks slot 3 and says yes.
+    // Opens the save panel at the save point with its key, picks the slot, says yes and closes.
     void SaveAt(const std::string& point, int slot) {
         ASSERT_TRUE(driver.WalkTo(PositionOf(point)));
         engine::InputDevice::TapKey(engine::KeyCode::E);
