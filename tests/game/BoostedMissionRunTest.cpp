@@ -33,14 +33,7 @@ namespace {
 class BoostedMissionRun : public ::testing::Test {
 protected:
     GameObject& Find(const std::string& path) {
-        const size_t slash = path.find('/');
-        for (GameObject* root : engine.activeScene().GetRootGameObjects()) {
-            if (root->name != path.substr(0, slash)) continue;
-            if (slash == std::string::npos) return *root;
-            if (engine::Transform* t = root->transform().Find(path.substr(slash + 1)))
-                return t->gameObject();
-        }
-        throw std::runtime_error("no object " + path);
+        return gamecontent::ObjectAt(engine.activeScene(), path);
     }
     bool Tap(const std::string& path) { return Find(path).GetComponent<engine::Button>()->Click(); }
     const std::string& Label(const std::string& path) {

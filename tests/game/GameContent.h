@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/reflect/Registry.h"
+#include "engine/sceneio/SceneFiles.h"
 #include "game/GameComponents.h"
 #include "game/frontend/DynamicMissionScreen.h"
 #include "game/hud/GameStartScene.h"
@@ -37,14 +39,34 @@ inline std::string FindContentRoot() {
 // test reaches out to the network unless it serves the feed itself.
 inline constexpr const char* kNoFeed = "http://127.0.0.1:1/more-missions.json";
 
-// Sets up the current engine to load the game's scenes from their files, every loaded scene's
-// feed pointed at kNoFeed before it starts; false when the content folder is not found.
-inline bool UseGameContent() {
+// Registers every component type of the game and the game's asset loaders, reading assets from
+// the content folder; false when the content folder is not found.
+inline bool UseContentFolder() {
     RegisterGameComponents(engine::Registry::Global());
     const std::string content = FindContentRoot();
     if (content.empty()) return false;
     engine::Resources::SetContentRoot(content);
     RegisterGameAssetLoaders();
+    return true;
+}
+
+// Scene `name` is built from content/scenes/<name>.json; when the file does not load, its error
+// is kept in `loadError` (which must outlive the engine's scene builders) and passed on.
+inline void RegisterSceneFile(const std::string& name, std::string& loadError) {
+    engine::SceneManager::RegisterBuilder(name, [name, &loadError] {
+        try {
+            engine::SceneFiles::BuildInto("scenes/" + name);
+        } catch (const engine::SceneLoadError& e) {
+            loadError = e.what();
+            throw;
+        }
+    });
+}
+
+// Sets up the current engine to load the game's scenes from their files, every loaded scene's
+// feed pointed at kNoFeed before it starts; false when the content folder is not found.
+inline bool UseGameContent() {
+    if (!UseContentFolder()) return false;
     RegisterGameScenes();
     engine::SceneManager::sceneLoaded().AddListener([](const engine::SceneInfo&) {
         for (DynamicMissionScreen* feed : engine::FindObjectsOfType<DynamicMissionScreen>(true))
@@ -62,6 +84,15 @@ inline bool PassMissionIntro() {
     intro->close2x();
     intro->closeMap();
     return true;
+}
+
+// `lines` one to a row, each on a new line and indented: how a test lists the engine's errors in
+// its failure message ("errors:" + Joined(...)).
+inline std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines)
+        all += "\n  " + line;
+    return all;
 }
 
 // An object of `scene` by its path from a root ("HUD/Enemies/Total"), active or not; throws

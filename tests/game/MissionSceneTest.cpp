@@ -43,31 +43,15 @@ namespace {
 
 constexpr int kMissionIndex = 3;
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines)
-        all += "\n  " + line;
-    return all;
-}
+using gamecontent::Joined;
 
 class MissionScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterGameComponents(engine::Registry::Global());
-        const std::string content = gamecontent::FindContentRoot();
-        ASSERT_FALSE(content.empty())
+        ASSERT_TRUE(gamecontent::UseContentFolder())
             << "no content/scenes/Mission.json above " << std::filesystem::current_path();
-        engine::Resources::SetContentRoot(content);
-        RegisterGameAssetLoaders();
         engine::SceneManager::SetBuildList({"Boot", "MainMenu", "LoadingScreen", "Mission"});
-        engine::SceneManager::RegisterBuilder("Mission", [this] {
-            try {
-                engine::SceneFiles::BuildInto("scenes/Mission");
-            } catch (const engine::SceneLoadError& e) {
-                loadError_ = e.what();
-                throw;
-            }
-        });
+        gamecontent::RegisterSceneFile("Mission", loadError_);
     }
 
     // Loads the mission scene as a training run (practiceComplete 0) or as the main mission and
@@ -92,20 +76,10 @@ protected:
 
     // An object of the active scene by its path from a root, active or not.
     GameObject& At(const std::string& path) {
-        const size_t slash = path.find('/');
-        const std::string rootName = path.substr(0, slash);
-        for (GameObject* root : engine.activeScene().GetRootGameObjects()) {
-            if (root->name != rootName) continue;
-            if (slash == std::string::npos) return *root;
-            if (engine::Transform* t = root->transform().Find(path.substr(slash + 1)))
-                return t->gameObject();
-        }
-        throw std::runtime_error("no object " + path);
+        return gamecontent::ObjectAt(engine.activeScene(), path);
     }
     template <class T> T& At(const std::string& path) {
-        T* c = At(path).GetComponent<T>();
-        if (!c) throw std::runtime_error("no component on " + path);
-        return *c;
+        return gamecontent::ComponentAt<T>(engine.activeScene(), path);
     }
     const std::string& TextAt(const std::string& path) { return At<engine::Text>(path).text; }
 

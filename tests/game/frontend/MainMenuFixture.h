@@ -27,24 +27,15 @@
 
 namespace menutest {
 
-inline std::string Joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines)
-        all += "\n  " + line;
-    return all;
-}
+using gamecontent::Joined;
 
 class MainMenuScene : public ::testing::Test {
 protected:
     static constexpr int kMenuIndex = 1;
 
     void SetUp() override {
-        RegisterGameComponents(engine::Registry::Global());
-        const std::string content = gamecontent::FindContentRoot();
-        ASSERT_FALSE(content.empty())
+        ASSERT_TRUE(gamecontent::UseContentFolder())
             << "no content folder above " << std::filesystem::current_path();
-        engine::Resources::SetContentRoot(content);
-        RegisterGameAssetLoaders();
         engine::Resources::Add("sounds/Click", engine::AudioClip::Create("Click", 0.1f));
         engine::Resources::Add("sounds/BG", engine::AudioClip::Create("BG", 30.f));
         engine::SceneManager::SetBuildList({"Boot", "MainMenu", "LoadingScreen", "Mission"});
@@ -52,16 +43,7 @@ protected:
     }
 
     // Scene `name` is built from content/scenes/<name>.json.
-    void RegisterFile(const std::string& name) {
-        engine::SceneManager::RegisterBuilder(name, [this, name] {
-            try {
-                engine::SceneFiles::BuildInto("scenes/" + name);
-            } catch (const engine::SceneLoadError& e) {
-                loadError_ = e.what();
-                throw;
-            }
-        });
-    }
+    void RegisterFile(const std::string& name) { gamecontent::RegisterSceneFile(name, loadError_); }
 
     // Loads the menu by its build index and runs its first frame, with the more-missions feed
     // read from `feedLink` (by default an address that refuses at once: tests stay off the net).
@@ -83,20 +65,10 @@ protected:
 
     // An object of the active scene by its path from a root, active or not.
     engine::GameObject& At(const std::string& path) {
-        const size_t slash = path.find('/');
-        const std::string rootName = path.substr(0, slash);
-        for (engine::GameObject* root : engine.activeScene().GetRootGameObjects()) {
-            if (root->name != rootName) continue;
-            if (slash == std::string::npos) return *root;
-            if (engine::Transform* t = root->transform().Find(path.substr(slash + 1)))
-                return t->gameObject();
-        }
-        throw std::runtime_error("no object " + path);
+        return gamecontent::ObjectAt(engine.activeScene(), path);
     }
     template <class T> T& At(const std::string& path) {
-        T* c = At(path).GetComponent<T>();
-        if (!c) throw std::runtime_error("no component on " + path);
-        return *c;
+        return gamecontent::ComponentAt<T>(engine.activeScene(), path);
     }
     const std::string& TextAt(const std::string& path) { return At<engine::Text>(path).text; }
     // Clicks the button at `path` the way a tap does; false when it is inactive or disabled.

@@ -33,16 +33,7 @@ using engine::SceneManager;
 namespace {
 
 engine::GameObject& Find(const std::string& path) {
-    engine::GameObject* go = nullptr;
-    const size_t slash = path.find('/');
-    for (engine::GameObject* root : engine::Engine::Current().activeScene().GetRootGameObjects())
-        if (root->name == path.substr(0, slash)) {
-            if (slash == std::string::npos) return *root;
-            engine::Transform* t = root->transform().Find(path.substr(slash + 1));
-            go = t ? &t->gameObject() : nullptr;
-        }
-    if (!go) throw std::runtime_error("no object " + path);
-    return *go;
+    return gamecontent::ObjectAt(engine::Engine::Current().activeScene(), path);
 }
 
 bool Tap(const std::string& path) {

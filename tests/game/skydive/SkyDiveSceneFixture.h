@@ -33,12 +33,7 @@ using engine::GameObject;
 using engine::Vector3;
 using States = SkyDiver::SkyDiver::States;
 
-inline std::string Joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& line : lines)
-        all += "\n  " + line;
-    return all;
-}
+using gamecontent::Joined;
 
 class SkyDiveScene : public ::testing::Test {
 protected:
@@ -77,15 +72,7 @@ protected:
                 return t->gameObject();
             throw std::runtime_error("no object " + path);
         }
-        const size_t slash = path.find('/');
-        const std::string rootName = path.substr(0, slash);
-        for (GameObject* root : engine.activeScene().GetRootGameObjects()) {
-            if (root->name != rootName) continue;
-            if (slash == std::string::npos) return *root;
-            if (engine::Transform* t = root->transform().Find(path.substr(slash + 1)))
-                return t->gameObject();
-        }
-        throw std::runtime_error("no object " + path);
+        return gamecontent::ObjectAt(engine.activeScene(), path);
     }
     template <class T> T& At(const std::string& path) {
         T* c = At(path).GetComponent<T>();

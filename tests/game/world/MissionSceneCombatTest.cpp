@@ -51,14 +51,7 @@ protected:
     }
 
     GameObject& At(const std::string& path) {
-        const size_t slash = path.find('/');
-        for (GameObject* root : engine.activeScene().GetRootGameObjects()) {
-            if (root->name != path.substr(0, slash)) continue;
-            if (slash == std::string::npos) return *root;
-            if (engine::Transform* t = root->transform().Find(path.substr(slash + 1)))
-                return t->gameObject();
-        }
-        throw std::runtime_error("no object " + path);
+        return gamecontent::ObjectAt(engine.activeScene(), path);
     }
     Vector3 CheckpointAt(int k) {
         return CheckPointController::instance->checkPtArr.at(size_t(k))->transform().position();
