@@ -514,25 +514,23 @@ BotTask<bool> Bot::DoStage(std::string instruction) {
         }
     }
     if (Contains(instruction, "Destroy")) co_await BlowUp(60.0);
+    // The enemies first (nobody types at a terminal with soldiers firing at him), then the
+    // terminal, unless beating them already moved the chain on.
     const std::vector<std::string> markersBefore = MarkerNames();
-    if (Contains(instruction, "Rescue")) {
-        // The captors first: nobody types at a terminal with soldiers firing at him.
-        hands_.Note("bot: clearing the captors");
-        co_await Fight(60.0);
+    if (Contains(instruction, "Kill") || Contains(instruction, "Rescue")) {
+        hands_.Note("bot: fighting");
+        const int fallen = co_await Fight(90.0);
+        hands_.Note("bot: " + std::to_string(fallen) + (fallen == 1 ? " enemy" : " enemies") +
+                    " down");
+        // A hostage taker's fall moves the chain on after a fade: give it the time.
+        if (fallen > 0 && Contains(instruction, "Hack")) co_await Wait(2.5);
     }
-    // The chain may have moved on already (the rescue done): then there is nothing to hack.
     bool movedOn = false;
     for (const std::string& m : MarkerNames())
         if (m.rfind("CheckPoint", 0) == 0 &&
             std::find(markersBefore.begin(), markersBefore.end(), m) == markersBefore.end())
             movedOn = true;
     if (Contains(instruction, "Hack") && !Eyes::Popup() && !movedOn) co_await Hack(30.0);
-    if (Contains(instruction, "Kill")) {
-        hands_.Note("bot: fighting");
-        const int fallen = co_await Fight(90.0);
-        hands_.Note("bot: " + std::to_string(fallen) + (fallen == 1 ? " enemy" : " enemies") +
-                    " down");
-    }
     co_return true;
 }
 

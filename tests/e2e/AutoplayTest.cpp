@@ -38,28 +38,40 @@ std::vector<fieldops::StoreRow> Store(const std::string& dir) {
     return rows;
 }
 
+// The steps of `steps` in this order in `lines`; fails naming the first one missing.
+void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& steps,
+                   const std::string& transcript) {
+    int at = -1;
+    for (const std::string& step : steps) {
+        const int found = Find(lines, step, at + 1);
+        ASSERT_GT(found, at) << "missing after line " << at << ": " << step << "\n" << transcript;
+        at = found;
+    }
+}
+
 const char kWelcome[] =
     "popup \"Welcome\": \"Hello Zavedo, you have been assigned the duty to infiltrate a secret "
     "military base.";
 
 } // namespace
 
-// From the boot scene, as far as the game has it: the boot scene hands over to the main menu
-// after 6 s, the bot declines a popup the menu opens by itself, starts a new game, picks the
-// first level, a gun, buys a booster pack with a video and goes through the loading scene into
-// the mission. Two seeds: the menu's chance popup comes with one and not the other.
-TEST(Autoplay, PlaysFromTheBootSceneThroughTheMainMenu) {
+// The whole game from the boot scene: the boot scene hands over to the main menu after 6 s, the
+// bot declines a popup the menu opens by itself, starts a new game, picks the first level, a
+// gun, buys a booster pack with a video, goes through the loading scene and the intro into the
+// training run, then the main mission from checkpoint 3 to the escape and the "Game Finished"
+// page. Two seeds: the menu's chance popup comes with one and not the other.
+TEST(Autoplay, PlaysTheWholeGameFromTheBootSceneToGameFinished) {
     struct Case {
         const char* seed;
         bool rateUsPopup;
     };
-    for (const Case& c : {Case{"1", true}, Case{"3", false}}) {
+    for (const Case& c : {Case{"1", true}, Case{"7", false}}) {
         SCOPED_TRACE(c.seed);
         TempDir data;
         const std::string transcriptFile = data / "transcript.txt";
         const e2e::ProgramRun run =
             RunFieldops({"autoplay", "--fresh", "--seed", c.seed, "--data-dir", data.path(),
-                         "--transcript", transcriptFile, "--max-time", "60"});
+                         "--transcript", transcriptFile, "--max-time", "400"});
         ASSERT_NE(run.status, 2) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(ReadFile(transcriptFile), run.out) << "the file and the terminal differ";
@@ -119,8 +131,24 @@ TEST(Autoplay, PlaysFromTheBootSceneThroughTheMainMenu) {
             lines.back(),
             std::regex(R"(wall time [0-9.]+ s  [0-9]+ frames per second  peak memory [0-9.]+ MB)")))
             << lines.back();
-        // Until the game has all its scenes the run cannot reach the results page.
-        EXPECT_EQ(run.status, 1);
+        // The training run, the main mission checkpoint by checkpoint, the escape and the
+        // results page.
+        ExpectInOrder(lines,
+                      {"popup \"Training Complete\"", "] scene Mission loaded (index 3)",
+                       "popup \"Objective\": \"1. Avoid the camera on warehouse.",
+                       "bot: shooting the security camera", "bot: picked it up",
+                       "bot: saved to Slot1", "popup \"Objectives\": \"1. Grab the sniper",
+                       "enemy down: Sniper", "popup \"Objectives\": \"1. Get inside this building.",
+                       "enemy down: Villain", "popup \"Objectives\": \"1. Destroy the convoy jeep",
+                       "popup \"Objectives\": \"1. Find the hard disk",
+                       "popup \"Objective\": \"1. Military officials are escaping",
+                       "popup \"Objective\": \"1. Captain Dorida is held hostage",
+                       "enemy down: CaptainVillain",
+                       "popup \"Objective\": \"1. Air support has arrived.",
+                       "minimap: CheckPoint13 marked",
+                       "results page: \"Game Finished\" \"Congrats!\"", "result: Game Finished"},
+                      run.out);
+        EXPECT_EQ(run.status, 0) << run.err;
     }
 }
 
@@ -177,21 +205,11 @@ TEST(Autoplay, PlaysTheTrainingRunOfTheMissionSceneIntoTheMainMission) {
     EXPECT_TRUE(trained) << "the training's end is stored";
 }
 
-// The steps of `steps` in this order in `lines`; fails naming the first one missing.
-void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& steps,
-                   const std::string& transcript) {
-    int at = -1;
-    for (const std::string& step : steps) {
-        const int found = Find(lines, step, at + 1);
-        ASSERT_GT(found, at) << "missing after line " << at << ": " << step << "\n" << transcript;
-        at = found;
-    }
-}
-
 // A game saved on the way and carried on in a second run: the first run saves to a slot from
 // the pause menu once the rifle is taken; the second run, on the same data folder, loads that
 // slot from the main menu through the loading scene and plays on from the next checkpoint
-// through the sniper balcony, the rescue, the convoy jeep and the hard disk to the helicopter.
+// through the sniper balcony, the rescue, the convoy jeep, the hard disk, the helicopter and the
+// captain to the "Game Finished" page.
 TEST(Autoplay, SavesToASlotAndASecondRunLoadsItFromTheMainMenuAndPlaysOn) {
     TempDir data;
     const e2e::ProgramRun first =
@@ -209,18 +227,20 @@ TEST(Autoplay, SavesToASlotAndASecondRunLoadsItFromTheMainMenuAndPlaysOn) {
         RunFieldops({"autoplay", "--data-dir", data.path(), "--max-time", "150"});
     ASSERT_NE(second.status, 2) << second.err;
     const std::vector<std::string> lines = Lines(second.out);
-    ExpectInOrder(lines,
-                  {"] scene MainMenu loaded (index 1)",
-                   "bot: loading the saved game \"Save Point 1\"",
-                   "] scene LoadingScreen loaded (index 2)", "] scene Mission loaded (index 3)",
-                   "minimap: CheckPoint4 marked", "popup \"Objectives\": \"1. Grab the sniper",
-                   "enemy down: Sniper", "minimap: CheckPoint6 marked",
-                   "popup \"Objectives\": \"1. Destroy the convoy jeep",
-                   "popup \"Objectives\": \"1. Find the hard disk",
-                   "popup \"Objective\": \"1. Military officials are escaping the base on a "
-                   "helicopter.",
-                   "bot: shooting the NormalHeli"},
-                  second.out);
+    ExpectInOrder(
+        lines,
+        {"] scene MainMenu loaded (index 1)", "bot: loading the saved game \"Save Point 1\"",
+         "] scene LoadingScreen loaded (index 2)", "] scene Mission loaded (index 3)",
+         "minimap: CheckPoint4 marked", "popup \"Objectives\": \"1. Grab the sniper",
+         "enemy down: Sniper", "minimap: CheckPoint6 marked",
+         "popup \"Objectives\": \"1. Destroy the convoy jeep",
+         "popup \"Objectives\": \"1. Find the hard disk",
+         "popup \"Objective\": \"1. Military officials are escaping the base on a "
+         "helicopter.",
+         "bot: shooting the NormalHeli", "popup \"Objective\": \"1. Captain Dorida is held hostage",
+         "results page: \"Game Finished\"", "result: Game Finished"},
+        second.out);
+    EXPECT_EQ(second.status, 0);
     EXPECT_EQ(Find(lines, "bot: starting a new game"), -1) << "a loaded game is no new game";
 }
 
