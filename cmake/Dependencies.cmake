@@ -26,15 +26,16 @@ add_library(recast_detour INTERFACE)
 target_include_directories(recast_detour SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(recast_detour INTERFACE ${RECAST_LIBRARY} ${DETOUR_LIBRARY})
 
-# The windowed platform (engine/window): SDL2 with SDL2_ttf, OpenGL through epoxy. Built when all
+# The windowed platform (engine/window): SDL2 with SDL2_ttf and SDL2_mixer, OpenGL through epoxy. Built when all
 # are present (scripts/setup installs them); without them the game builds headless only.
 find_package(SDL2 CONFIG QUIET)
 find_package(SDL2_ttf CONFIG QUIET)
+find_package(SDL2_mixer CONFIG QUIET)
 pkg_check_modules(EPOXY QUIET IMPORTED_TARGET epoxy)
-if(SDL2_FOUND AND SDL2_ttf_FOUND AND EPOXY_FOUND)
+if(SDL2_FOUND AND SDL2_ttf_FOUND AND SDL2_mixer_FOUND AND EPOXY_FOUND)
     set(GAME_HAVE_WINDOW ON)
 else()
     set(GAME_HAVE_WINDOW OFF)
-    message(STATUS "SDL2, SDL2_ttf or epoxy missing: building without the window (run scripts/setup)")
+    message(STATUS "SDL2, SDL2_ttf, SDL2_mixer or epoxy missing: building without the window (run scripts/setup)")
 endif()
 find_program(XVFB_RUN xvfb-run)

@@ -5,6 +5,7 @@
 
 #include "engine/all/EngineComponents.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/RenderAssets.h"
@@ -65,6 +66,7 @@ void RegisterGameAssetLoaders() {
     engine::RegisterRenderAssetLoaders();
     engine::SceneFiles::RegisterPrefabLoader();
     engine::VideoClip::RegisterLoader();
+    engine::AudioClip::RegisterLoader();
 }
 
 void RegisterGameScenes() {

@@ -8,6 +8,7 @@
 #include "app/run/GameContent.h"
 #include "app/run/WindowedRun.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "sdks/analytics/Analytics.h"
@@ -48,6 +49,7 @@ PlayOutcome RunPlay(const Options& options, const std::string& exePath) {
         content.InstallInto();
         analytics::Analytics::Instance().SetEventFile(data->analyticsPath());
         window.Attach();
+        if (!window.StartSound(error)) engine::Debug::LogWarning("play: " + error + "; no sound");
         engine::SceneManager::LoadScene(start);
 
         auto last = std::chrono::steady_clock::now();

@@ -4,6 +4,8 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #ifdef GAME_HAVE_WINDOW
+#include "engine/audio/AudioWorld.h"
+#include "engine/window/Audio.h"
 #include "engine/window/Window.h"
 #endif
 
@@ -36,6 +38,14 @@ void WindowedRun::Attach() {
     engine::RenderWorld::Current().SetBackend(window_->CreateRenderBackend());
 }
 
+bool WindowedRun::StartSound(std::string& error) {
+    std::string driver;
+    std::unique_ptr<engine::AudioBackend> audio = engine::OpenMixerAudio(driver, error);
+    if (!audio) return false;
+    engine::AudioWorld::Current().SetBackend(std::move(audio));
+    return true;
+}
+
 bool WindowedRun::BeforeFrame() {
     if (!window_->PumpEvents()) return false;
     if (shotPending_ && !armed_ && double(engine::Time::unscaledTime()) + kFrame >= shotAt_) {
@@ -62,6 +72,10 @@ bool WindowedRun::Open(const Options&, std::string& error) {
     return false;
 }
 void WindowedRun::Attach() {}
+bool WindowedRun::StartSound(std::string& error) {
+    error = "no audio backend is built into this program";
+    return false;
+}
 bool WindowedRun::BeforeFrame() {
     return false;
 }

@@ -22,6 +22,9 @@ public:
     bool Open(const Options& options, std::string& error);
     // Into the current engine: the screen size and the backend drawing into the window.
     void Attach();
+    // The sound through SDL2_mixer (the dummy driver without a sound card); false with `error`
+    // when no audio device opens at all (the game then runs silent).
+    bool StartSound(std::string& error);
     // Before a frame: handles the window's events and arms the screenshot when this frame is the
     // first at or after its time. False once the window was closed.
     bool BeforeFrame();

@@ -20,6 +20,13 @@ public:
     std::string sourceFile; // where the backend reads the samples, if anywhere
 
     int samples() const { return int(length * float(frequency)); }
+
+    // Loads "sounds/<name>" from <content>/sounds/<name>.wav (16-bit PCM WAV): length and format
+    // from its header, `sourceFile` naming the file for the backend. A file that is missing or
+    // not such a WAV gives no clip (a broken one logs why).
+    static void RegisterLoader();
+    // The clip of a WAV file's bytes, or null when they are not 16-bit PCM WAV.
+    static std::unique_ptr<AudioClip> FromWav(std::string name, const std::string& bytes);
 };
 
 } // namespace engine

@@ -1,10 +1,15 @@
 // The OpenGL backend and the window's event pump on a virtual display: frames are read back
 // and checked pixel by pixel.
 #include "engine/window/Window.h"
+#include "engine/window/Audio.h"
 
 #include <SDL.h>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <memory>
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -269,4 +274,38 @@ TEST_F(WindowTest, AGamepadMovesLooksJumpsAndFires) {
     EXPECT_TRUE(Input::GetButtonUp("Jump"));
     SDL_JoystickDetachVirtual(index);
     window->PumpEvents();
+}
+
+TEST(MixerAudio, PlaysTheGamesClipsOnTheDeviceOrTheDummyDriver) {
+    Engine engine;
+    std::string driver, error;
+    std::unique_ptr<AudioBackend> audio = OpenMixerAudio(driver, error);
+    ASSERT_TRUE(audio) << error;
+    EXPECT_FALSE(driver.empty());
+    std::ifstream in(std::string(std::getenv("FIELDOPS_CONTENT")) + "/sounds/Click.wav",
+                     std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::unique_ptr<AudioClip> click = AudioClip::FromWav("Click", bytes);
+    ASSERT_TRUE(click) << "the build makes content/sounds/Click.wav";
+    EXPECT_NEAR(click->length, 0.05f, 0.001f);
+    EXPECT_EQ(click->channels, 1);
+    click->sourceFile = std::string(std::getenv("FIELDOPS_CONTENT")) + "/sounds/Click.wav";
+
+    AudioBackend::PlayRequest request;
+    request.clip = click.get();
+    request.loop = true;
+    const AudioBackend::VoiceId looping = audio->Play(request);
+    request.loop = false;
+    const AudioBackend::VoiceId once = audio->Play(request);
+    EXPECT_NE(looping, once);
+    audio->SetVolume(looping, 0.5f);
+    SDL_Delay(200); // the single click is over, the loop goes on
+    audio->Update();
+    audio->Stop(looping);
+    audio->Stop(once); // already over: nothing happens
+    // A clip without samples plays silently.
+    std::unique_ptr<AudioClip> silent = AudioClip::Create("code-made", 1.f);
+    request.clip = silent.get();
+    EXPECT_NE(audio->Play(request), 0u);
+    EXPECT_EQ(AudioClip::FromWav("x", "RIFF....WAVEjunk"), nullptr);
 }
