@@ -2,7 +2,6 @@
 
 #include <string>
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Visitor.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -10,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "kits/menu/ConfigStore.h"
 #include "kits/menu/InGameMenus.h"
-#include "kits/menu/SceneFader.h"
+#include "kits/menu/SceneFade.h"
 #include "kits/menu/SlotLabels.h"
 #include "kits/shooter/SaveState.h"
 
@@ -43,7 +42,7 @@ void LoadSlotButton::LoadSlot() {
     const std::string scene = sceneName;
     if (shooter::SaveState::Instance().HasSavedGameInSlot(slotNumber)) {
         engine::Time::SetTimeScale(1.f);
-        FadeIntoLoadingScreen();
+        FadeIntoScene(kLoadingScene);
         PlayerPrefs::SetInt("slotLoaded_", slotNumber);
         PlayerPrefs::SetString("sceneToLoad", scene);
         PlayerPrefs::SetInt("playloadedGame", 1);
@@ -54,15 +53,8 @@ void LoadSlotButton::LoadSlot() {
             engine::Destroy(player);
         PlayerPrefs::SetInt("slotLoaded_", slotNumber);
         PlayerPrefs::SetString("sceneToLoad", scene);
-        FadeIntoLoadingScreen();
+        FadeIntoScene(kLoadingScene);
     }
-}
-
-void LoadSlotButton::FadeIntoLoadingScreen() {
-    if (SceneFader* fader = SceneFader::Find())
-        fader->FadeIntoLevel(kLoadingScene);
-    else
-        engine::SceneManager::LoadScene(kLoadingScene);
 }
 
 } // namespace menukit

@@ -56,9 +56,6 @@ public:
 
 protected:
     void Awake() override;
-
-private:
-    void FadeIntoLoadingScreen();
 };
 
 } // namespace menukit
