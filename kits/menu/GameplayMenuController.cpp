@@ -73,6 +73,7 @@ void GameplayMenuController::SetSounds() {
         sound.volume = value;
         if (engine::AudioSource* source = sound.source.get()) source->volume = value;
     }
+    sounds->newSoundVolume = value; // sounds first played later take the same level
     engine::PlayerPrefs::SetFloat("_SoundsValue", value);
 }
 

@@ -24,6 +24,7 @@ void Sound::Reflect(engine::Visitor& v) {
 void SoundPlayer::Reflect(engine::Visitor& v) {
     v.Field("sounds", sounds);
     v.Field("loopingSounds", loopingSounds);
+    v.Field("newSoundVolume", newSoundVolume);
 }
 
 // ---- The instance ----
@@ -82,7 +83,7 @@ Sound* SoundPlayer::CreateSound(std::string_view name) {
     source->loop =
         std::find(loopingSounds.begin(), loopingSounds.end(), name) != loopingSounds.end();
     go->SetActive(true);
-    sounds.push_back({std::string(name), source, 1.f});
+    sounds.push_back({std::string(name), source, engine::Clamp01(newSoundVolume)});
     Apply(sounds.back());
     return &sounds.back();
 }

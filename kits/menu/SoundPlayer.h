@@ -55,6 +55,9 @@ public:
     // ---- Scene settings ----
     std::vector<Sound> sounds;
     std::vector<std::string> loopingSounds{"BG"}; // made as looping music when created on demand
+    // The own volume (0..1) of a sound made on demand. The options' sound slider sets it together
+    // with every existing entry, so a sound first played later still plays at the chosen level.
+    float newSoundVolume = 1.f;
 
     // ---- Playing ----
     // Plays the named sound, making its entry first when needed (see above).

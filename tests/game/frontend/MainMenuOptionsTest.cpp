@@ -6,9 +6,11 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Slider.h"
 #include "kits/menu/CharacterSelectMenuController.h"
 #include "kits/menu/LoadSlotButton.h"
+#include "kits/menu/SoundPlayer.h"
 #include "game/hud/BrightnessEffect.h"
 #include "tests/game/frontend/MainMenuFixture.h"
 
@@ -35,11 +37,25 @@ protected:
 TEST_F(MainMenuKitPanels, GameplayOptionsDriveTheCameraEffectFromTheStore) {
     PlayerPrefs::SetFloat("_BrightnessValue", 1.5f);
     PlayerPrefs::SetFloat("_ContrastValue", 0.8f);
+    PlayerPrefs::SetFloat("_SoundsValue", 0.3f);
     ASSERT_NO_FATAL_FAILURE(LoadMenu());
-    ASSERT_NO_FATAL_FAILURE(OpenOptionPanel("GameButton"));
+    engine.RunFor(0.3); // the menu shows and its music starts
+
+    // What an earlier run chose holds from the start, before the options are ever opened:
+    // the picture, the music and the clicks.
     auto& effect = At<BrightnessEffect>("Main Camera");
     EXPECT_FLOAT_EQ(effect._Brightness, 1.5f);
     EXPECT_FLOAT_EQ(effect._Contrast, 0.8f);
+    menukit::SoundPlayer& sounds = *menukit::SoundPlayer::Instance;
+    ASSERT_TRUE(sounds.IsPlaying("BG"));
+    ASSERT_NO_FATAL_FAILURE(OpenOptionPanel("GameButton"));
+    for (const char* name : {"BG", "Click"}) {
+        SCOPED_TRACE(name);
+        const menukit::Sound* sound = sounds.Find(name);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_FLOAT_EQ(sound->source->volume, 0.3f);
+    }
+    EXPECT_FLOAT_EQ(At<engine::Slider>(kMenu + "/OptionPanels/GamePanel/Sound").value(), 0.3f);
     // The slider's own change event reaches the panel.
     At<engine::Slider>(kMenu + "/OptionPanels/GamePanel/Brightness").SetValue(0.6f);
     EXPECT_FLOAT_EQ(effect._Brightness, 0.6f);

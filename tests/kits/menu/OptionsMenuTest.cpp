@@ -86,6 +86,10 @@ TEST(GameplayMenuController, StartRestoresEachSliderAndAppliesItOnce) {
     EXPECT_FLOAT_EQ(g.effect->contrast, 1.f);
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("_ContrastValue"), 1.f) << "written back";
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("_BrightnessValue"), 1.4f);
+    // A sound first played after the slider was applied plays at the same level.
+    Resources::Add("sounds/Reload", AudioClip::Create("Reload", 0.5f));
+    sounds->Play("Reload");
+    ASSERT_EQ(sounds->sounds.size(), 3u);
     for (const menukit::Sound& s : sounds->sounds) {
         SCOPED_TRACE(s.name);
         EXPECT_FLOAT_EQ(s.volume, 0.25f);
