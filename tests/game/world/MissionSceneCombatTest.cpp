@@ -1,14 +1,16 @@
 // The combat world as content/scenes/Mission.json places it, played by the player's own walking
 // and shooting: the training run through both target ranges and the practice enemies, and the
-// warehouse camera of the main mission.
+// warehouse camera, the zones and the escaping vehicles of the main mission.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -169,6 +171,52 @@ TEST_F(MissionSceneCombat, BalconyZoneLightsTheBalconyTheLedgeArmsItsClimbAndThe
     EXPECT_FALSE(lights.activeSelf());
     EXPECT_TRUE(climb->enabled); // armed for good
     ExpectNoErrors();
+}
+
+// The convoy jeep and the enemy helicopter run for the scene's escape volumes once their
+// checkpoints send the player after them; left alone, either one fails the mission.
+TEST_F(MissionSceneCombat, VehiclesLeftAloneEscapeThroughTheirVolumesAndFailTheMission) {
+    struct Case {
+        int checkpoint;
+        std::vector<int> way; // checkpoints walked past on the way
+        const char* vehicle;
+        const char* instruction;
+    };
+    const Case cases[] = {
+        {8, {}, "CheckPoints/Stages/Jeep", "Military commander has escaped in his jeep."},
+        {10,
+         {8, 9},
+         "CheckPoints/Stages/NormalHeli",
+         "Enemy officials have escaped in helicopter and took all important information about "
+         "the nuclear attacks."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.vehicle);
+        engine::Time::SetTimeScale(1.f); // the last case ended on the paused results
+        ASSERT_NO_FATAL_FAILURE(Load(1));
+        Confirm(); // the welcome
+        // The base's soldiers shoot at a player who only watches: he outlasts them here.
+        driver.player->hitPoints = 1e6f;
+        CheckPointController::instance->showNext(k.checkpoint, false);
+        for (int past : k.way)
+            ASSERT_TRUE(driver.WalkTo(CheckpointAt(past), 1.5f)) << past;
+        ASSERT_TRUE(driver.WalkTo(CheckpointAt(k.checkpoint)));
+        ASSERT_TRUE(PopupShown());
+        Confirm();
+        GameObject& vehicle = At(k.vehicle);
+        ASSERT_TRUE(vehicle.activeSelf());
+        const Vector3 start = vehicle.transform().position();
+        // Time enough to catch it: still on its way 20 s later.
+        engine.RunFor(20.0);
+        EXPECT_GT(engine::Distance(vehicle.transform().position(), start), 5.f);
+        EXPECT_FALSE(PopupShown());
+        ASSERT_TRUE(engine.RunUntil([&] { return PopupShown(); }, 60.0));
+        EXPECT_EQ(Popup().headingText->text, "Mission Failed");
+        EXPECT_EQ(Popup().instructionText->text, k.instruction);
+        Confirm();
+        EXPECT_TRUE(StatusBar::instance->GameFailed); // the results show the failure page
+        ExpectNoErrors();
+    }
 }
 
 } // namespace
