@@ -188,39 +188,33 @@ bool Animator::LayerOk(int layer, const char* what) const {
     return false;
 }
 
-void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+int Animator::StateToEnter(std::string_view stateName, int layer, const char* what) {
     AnimatorController* c = Bound();
-    if (!LayerOk(layer, "Play")) return;
+    if (!LayerOk(layer, what)) return -1;
     if (!c) {
         WarnOnce("no-controller", "has no controller; parameters and states are ignored");
-        return;
+        return -1;
     }
     const int s = c->FindState(stateName);
-    if (s < 0) {
+    if (s < 0)
         WarnOnce("state:" + std::string(stateName),
-                 "Play: state '" + std::string(stateName) + "' does not exist");
-        return;
-    }
+                 std::string(what) + ": state '" + std::string(stateName) + "' does not exist");
+    return s;
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    const int s = StateToEnter(stateName, layer, "Play");
+    if (s < 0) return;
     if (normalizedTime == kKeepTime) {
         if (s == current_ && next_ < 0) return;
         normalizedTime = 0.f;
     }
-    Enter(s, normalizedTime * c->states[size_t(s)].length);
+    Enter(s, normalizedTime * bound_.get()->states[size_t(s)].length);
 }
 
 void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer) {
-    AnimatorController* c = Bound();
-    if (!LayerOk(layer, "CrossFadeInFixedTime")) return;
-    if (!c) {
-        WarnOnce("no-controller", "has no controller; parameters and states are ignored");
-        return;
-    }
-    const int s = c->FindState(stateName);
-    if (s < 0) {
-        WarnOnce("state:" + std::string(stateName),
-                 "CrossFadeInFixedTime: state '" + std::string(stateName) + "' does not exist");
-        return;
-    }
+    const int s = StateToEnter(stateName, layer, "CrossFadeInFixedTime");
+    if (s < 0) return;
     if (seconds <= 0.f || current_ < 0)
         Enter(s, 0.f);
     else

@@ -124,6 +124,9 @@ private:
     Param* FindParam(std::string_view name, AnimatorControllerParameterType type, bool write,
                      const char* what) const;
     bool LayerOk(int layer, const char* what) const;
+    // The state `stateName` of the bound controller for `what` (Play, CrossFadeInFixedTime) on
+    // `layer`; -1, with a warning, when the layer, the controller or the state is missing.
+    int StateToEnter(std::string_view stateName, int layer, const char* what);
     void Enter(int state, float seconds);
     void StartTransition(int to, float duration);
     bool TryTransitions(float prevTime, float nowTime);
