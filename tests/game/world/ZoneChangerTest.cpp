@@ -25,6 +25,17 @@ GameObject* Volume(const std::string& name, const Vector3& at) {
     return go;
 }
 
+// A kinematic crate (anything but the player) that appears 10 m aside and is moved into `at`.
+GameObject* MoveCrateInto(const Vector3& at) {
+    GameObject* crate = GameObject::Create("Crate", false);
+    crate->transform().SetPosition(at + Vector3{10.f, 0.f, 0.f});
+    crate->AddComponent<engine::BoxCollider>();
+    crate->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    crate->SetActive(true);
+    crate->transform().SetPosition(at);
+    return crate;
+}
+
 TEST(ZoneChanger, PlayerEnteringAndLeavingRaisesTheZonesActionsOnce) {
     ChainScene s;
     s.Start();
@@ -43,12 +54,7 @@ TEST(ZoneChanger, PlayerEnteringAndLeavingRaisesTheZonesActionsOnce) {
     EXPECT_EQ(raised, (std::vector<std::string>{"enter", "exit"}));
 
     // Something other than the player passes unnoticed.
-    GameObject* crate = GameObject::Create("Crate", false);
-    crate->transform().SetPosition(at + Vector3{10.f, 0.f, 0.f});
-    crate->AddComponent<engine::BoxCollider>();
-    crate->AddComponent<engine::Rigidbody>()->isKinematic = true;
-    crate->SetActive(true);
-    crate->transform().SetPosition(at);
+    MoveCrateInto(at);
     s.engine.RunFor(0.2);
     EXPECT_EQ(raised.size(), 2u);
     EXPECT_TRUE(s.NoErrors());
@@ -68,12 +74,7 @@ TEST(EdgeClimbTriggerActivate, AnythingEnteringArmsTheClimbVolumeForGood) {
     s.engine.Step();
     EXPECT_FALSE(climbBox->enabled);
 
-    GameObject* crate = GameObject::Create("Crate", false);
-    crate->transform().SetPosition(at + Vector3{10.f, 0.f, 0.f});
-    crate->AddComponent<engine::BoxCollider>();
-    crate->AddComponent<engine::Rigidbody>()->isKinematic = true;
-    crate->SetActive(true);
-    crate->transform().SetPosition(at);
+    GameObject* crate = MoveCrateInto(at);
     s.engine.RunFor(0.2);
     EXPECT_TRUE(climbBox->enabled); // not only the player
 
