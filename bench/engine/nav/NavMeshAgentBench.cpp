@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/engine/nav/Lcg.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -19,14 +20,7 @@ using engine::NavMeshAgent;
 using engine::NavMeshService;
 using engine::Vector3;
 
-struct Lcg {
-    std::uint32_t state;
-    float Next() { // [0, 1)
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.f;
-    }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-};
+using navbench::Lcg;
 
 void AddBox(const Vector3& center, const Vector3& size, float yaw, bool walkable) {
     GameObject* go = GameObject::Create(walkable ? "Ground" : "Block");

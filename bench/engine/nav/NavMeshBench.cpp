@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/engine/nav/Lcg.h"
 #include "engine/nav/NavMesh.h"
 
 namespace {
@@ -17,15 +18,7 @@ using engine::NavPath;
 using engine::NavSurface;
 using engine::Vector3;
 
-// Small deterministic generator so every run measures the same level.
-struct Lcg {
-    std::uint32_t state;
-    float Next() { // [0, 1)
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.f;
-    }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-};
+using navbench::Lcg;
 
 const Vector3 kFrom{1.f, 0.f, 1.f};
 const Vector3 kTo{99.f, 0.f, 99.f};
