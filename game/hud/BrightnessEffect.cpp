@@ -3,8 +3,17 @@
 #include <string>
 #include "engine/reflect/Visitor.h"
 #include "engine/render/Graphics.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "kits/menu/GameplayMenuController.h"
 
 BrightnessEffect::BrightnessEffect() : ImageEffect(std::string(kShader)) {}
+
+void BrightnessEffect::Awake() {
+    if (!restoreStoredValues) return;
+    using Options = menukit::GameplayMenuController;
+    _Brightness = engine::PlayerPrefs::GetFloat(Options::kBrightnessKey, 1.f);
+    _Contrast = engine::PlayerPrefs::GetFloat(Options::kContrastKey, 1.f);
+}
 
 void BrightnessEffect::SetBrightness(float value) {
     _Brightness = value;
@@ -34,4 +43,5 @@ void BrightnessEffect::Reflect(engine::Visitor& v) {
     ImageEffect::Reflect(v);
     v.Field("_Brightness", _Brightness);
     v.Field("_Contrast", _Contrast);
+    v.Field("restoreStoredValues", restoreStoredValues);
 }

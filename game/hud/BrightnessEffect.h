@@ -22,6 +22,9 @@ public:
     // ---- Settings ----
     float _Brightness = 1.f;
     float _Contrast = 1.f;
+    // Takes the options' stored brightness and contrast when the camera wakes: the cameras of
+    // scenes without the options panel (the missions) show what the player chose in the menu.
+    bool restoreStoredValues = false;
 
     // ---- Scene controls (also the gameplay options' sliders) ----
     void SetBrightness(float value) override;
@@ -33,5 +36,6 @@ public:
     void Reflect(engine::Visitor& v) override;
 
 protected:
+    void Awake() override;
     void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture& destination) override;
 };

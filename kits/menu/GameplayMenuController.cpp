@@ -37,17 +37,17 @@ void GameplayMenuController::Start() {
 }
 
 void GameplayMenuController::GetBrightness() {
-    BrightnessSlider->SetValueWithoutNotify(engine::PlayerPrefs::GetFloat("_BrightnessValue", 1.f));
+    BrightnessSlider->SetValueWithoutNotify(engine::PlayerPrefs::GetFloat(kBrightnessKey, 1.f));
     SetBrightness();
 }
 
 void GameplayMenuController::GetContrast() {
-    ContrastSlider->SetValueWithoutNotify(engine::PlayerPrefs::GetFloat("_ContrastValue", 1.f));
+    ContrastSlider->SetValueWithoutNotify(engine::PlayerPrefs::GetFloat(kContrastKey, 1.f));
     SetContrast();
 }
 
 void GameplayMenuController::GetSounds() {
-    SoundSlider->SetValueWithoutNotify(engine::PlayerPrefs::GetFloat("_SoundsValue", 1.f));
+    SoundSlider->SetValueWithoutNotify(engine::PlayerPrefs::GetFloat(kSoundsKey, 1.f));
     SetSounds();
 }
 
@@ -55,14 +55,14 @@ void GameplayMenuController::SetBrightness() {
     const float value = ValueOf(BrightnessSlider);
     if (BrightnessContrastControl* effect = ControlOf(_BrightnessEffect))
         effect->SetBrightness(value);
-    engine::PlayerPrefs::SetFloat("_BrightnessValue", value);
+    engine::PlayerPrefs::SetFloat(kBrightnessKey, value);
 }
 
 void GameplayMenuController::SetContrast() {
     const float value = ValueOf(ContrastSlider);
     if (BrightnessContrastControl* effect = ControlOf(_BrightnessEffect))
         effect->SetContrast(value);
-    engine::PlayerPrefs::SetFloat("_ContrastValue", value);
+    engine::PlayerPrefs::SetFloat(kContrastKey, value);
 }
 
 void GameplayMenuController::SetSounds() {
@@ -74,7 +74,7 @@ void GameplayMenuController::SetSounds() {
         if (engine::AudioSource* source = sound.source.get()) source->volume = value;
     }
     sounds->newSoundVolume = value; // sounds first played later take the same level
-    engine::PlayerPrefs::SetFloat("_SoundsValue", value);
+    engine::PlayerPrefs::SetFloat(kSoundsKey, value);
 }
 
 } // namespace menukit

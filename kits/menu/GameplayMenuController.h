@@ -16,6 +16,11 @@ namespace menukit {
 
 class GameplayMenuController : public engine::Behaviour {
 public:
+    // The stored slider values (floats, default 1).
+    static constexpr const char* kBrightnessKey = "_BrightnessValue";
+    static constexpr const char* kContrastKey = "_ContrastValue";
+    static constexpr const char* kSoundsKey = "_SoundsValue";
+
     // ---- Scene settings ----
     // The camera's brightness and contrast effect (an effect implementing
     // BrightnessContrastControl).

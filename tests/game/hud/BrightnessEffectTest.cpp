@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "tests/game/GameContent.h"
 
 using namespace engine;
 
@@ -61,4 +64,42 @@ TEST(BrightnessEffect, EachFrameHandsTheValuesToItsShaderAndDrawsThroughIt) {
     engine.Step();
     EXPECT_FLOAT_EQ(m->GetFloat("_Brightness"), 0.6f);
     EXPECT_EQ(effect->renderedFrames(), 2);
+}
+
+// The gameplay scenes have no options panel: their cameras take what the player chose in the
+// menu's options when they wake, and draw through it.
+TEST(BrightnessEffect, GameplayCamerasShowTheBrightnessAndContrastChosenInTheOptions) {
+    for (const char* scene : {"Mission", "SkyDive"}) {
+        SCOPED_TRACE(scene);
+        Engine engine;
+        ASSERT_TRUE(gamecontent::UseGameContent());
+        PlayerPrefs::SetFloat("_BrightnessValue", 1.4f);
+        PlayerPrefs::SetFloat("_ContrastValue", 0.7f);
+        SceneManager::LoadScene(scene);
+        engine.Step();
+        gamecontent::PassMissionIntro(); // the mission's camera wakes with its gameplay
+        engine.Step();
+        engine.Step();
+        Camera* camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+        auto* effect = camera->GetComponent<BrightnessEffect>();
+        ASSERT_NE(effect, nullptr) << camera->gameObject().name;
+        EXPECT_FLOAT_EQ(effect->_Brightness, 1.4f);
+        EXPECT_FLOAT_EQ(effect->_Contrast, 0.7f);
+        EXPECT_FLOAT_EQ(effect->material()->GetFloat("_Brightness"), 1.4f);
+        EXPECT_FLOAT_EQ(effect->material()->GetFloat("_Contrast"), 0.7f);
+        EXPECT_TRUE(engine.log().Errors().empty()) << gamecontent::Joined(engine.log().Errors());
+    }
+}
+
+TEST(BrightnessEffect, WithNothingStoredTheCameraLeavesThePictureAsItIs) {
+    Engine engine;
+    auto* go = GameObject::Create("Main Camera", false);
+    go->AddComponent<Camera>();
+    auto* effect = go->AddComponent<BrightnessEffect>();
+    effect->restoreStoredValues = true;
+    effect->_Brightness = 0.5f; // what a scene may have configured
+    go->SetActive(true);
+    EXPECT_FLOAT_EQ(effect->_Brightness, 1.f);
+    EXPECT_FLOAT_EQ(effect->_Contrast, 1.f);
 }
