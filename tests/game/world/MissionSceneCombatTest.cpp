@@ -219,4 +219,38 @@ TEST_F(MissionSceneCombat, VehiclesLeftAloneEscapeThroughTheirVolumesAndFailTheM
     }
 }
 
+// Shot down on its climb, the helicopter's wreck falls to the ground where it was hit and the
+// chain moves on to checkpoint 11.
+TEST_F(MissionSceneCombat, HelicopterShotDownOnItsClimbLeavesItsWreckOnTheGround) {
+    ASSERT_NO_FATAL_FAILURE(Load(1));
+    Confirm();                       // the welcome
+    driver.player->hitPoints = 1e6f; // as above: the soldiers are not what is watched here
+    ASSERT_TRUE(driver.Draw(1));
+    CheckPointController::instance->showNext(10, false);
+    for (int past : {8, 9})
+        ASSERT_TRUE(driver.WalkTo(CheckpointAt(past), 1.5f)) << past;
+    ASSERT_TRUE(driver.WalkTo(CheckpointAt(10)));
+    Confirm();
+    const engine::Ref<GameObject> heli(&At("CheckPoints/Stages/NormalHeli"));
+    engine.RunFor(15.0);
+    const Vector3 hit = heli->transform().position();
+    ASSERT_GT(hit.y, 8.f); // well up in the air
+    for (int shot = 0; shot < 12 && heli; ++shot)
+        ASSERT_TRUE(driver.ShootAt(heli->transform().position() + Vector3{0.f, 1.5f, 0.f}));
+    ASSERT_FALSE(heli);
+    EXPECT_TRUE(Shown(11));
+    engine.RunFor(5.0);
+    GameObject* wreck = nullptr;
+    for (GameObject* root : engine.activeScene().GetRootGameObjects())
+        if (root->name.rfind("NormalHeliWreck", 0) == 0 && root->activeSelf()) wreck = root;
+    ASSERT_NE(wreck, nullptr);
+    const Vector3 rest = wreck->transform().position();
+    EXPECT_NEAR(rest.x, hit.x, 1.f);
+    EXPECT_NEAR(rest.z, hit.z, 1.f);
+    EXPECT_LT(rest.y, 0.5f); // down on the ground, not hanging where it blew up
+    EXPECT_GT(rest.y, -0.5f);
+    EXPECT_FALSE(PopupShown()); // no escape once it is down
+    ExpectNoErrors();
+}
+
 } // namespace
