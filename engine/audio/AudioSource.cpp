@@ -79,17 +79,20 @@ void AudioSource::StartMain(double delay) {
     paused_ = false;
     time_ = 0;
     delay_ = delay;
-    if (delay_ <= 0) {
-        AudioBackend::PlayRequest request;
-        request.clip = clip.get();
-        request.source = this;
-        request.volume = EffectiveVolume(1.f);
-        request.pitch = pitch;
-        request.loop = loop;
-        voice_ = world.backend().Play(request);
-    }
+    if (delay_ <= 0) voice_ = PlayMainVoice(world, 0.f);
     SyncRegistration();
     world.Sync(*this);
+}
+
+std::uint64_t AudioSource::PlayMainVoice(AudioWorld& world, float startTime) {
+    AudioBackend::PlayRequest request;
+    request.clip = clip.get();
+    request.source = this;
+    request.volume = EffectiveVolume(1.f);
+    request.pitch = pitch;
+    request.loop = loop;
+    request.startTime = startTime;
+    return world.backend().Play(request);
 }
 
 void AudioSource::PlayOneShot(Ref<AudioClip> oneShot, float volumeScale) {
@@ -147,14 +150,7 @@ void AudioSource::SetTime(float seconds) {
     // Seek by restarting the voice where the clip now stands.
     AudioWorld& world = AudioWorld::Current();
     world.backend().Stop(voice_);
-    AudioBackend::PlayRequest request;
-    request.clip = clip.get();
-    request.source = this;
-    request.volume = EffectiveVolume(1.f);
-    request.pitch = pitch;
-    request.loop = loop;
-    request.startTime = float(time_);
-    voice_ = world.backend().Play(request);
+    voice_ = PlayMainVoice(world, float(time_));
     world.Sync(*this);
 }
 

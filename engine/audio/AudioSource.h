@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class AudioWorld;
+
 class AudioSource : public Behaviour {
 public:
     // A float that clamps to 0..1 whenever it is assigned.
@@ -81,6 +83,8 @@ private:
         std::uint64_t voice = 0;
     };
     void StartMain(double delay);
+    // A backend voice of the main clip from `startTime` seconds in, at the source's settings.
+    std::uint64_t PlayMainVoice(AudioWorld& world, float startTime);
     void Advance(double dt); // real seconds since the last frame
     float EffectiveVolume(float scale) const;
     bool HasSound() const { return playing_ || !oneShots_.empty(); }
