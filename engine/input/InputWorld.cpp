@@ -1,5 +1,7 @@
 #include "engine/input/InputWorld.h"
 
+#include "engine/input/KeyBindings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -56,7 +58,7 @@ InputWorld::InputWorld(Engine&) {
     using K = KeyCode;
     axes_.push_back({KeyAxis("Horizontal", K::LeftArrow, K::RightArrow, K::A, K::D)});
     axes_.push_back({KeyAxis("Vertical", K::DownArrow, K::UpArrow, K::S, K::W)});
-    axes_.push_back({ButtonAxis("Fire1", K::LeftControl, K::Mouse0)});
+    axes_.push_back({ButtonAxis("Fire1", K::Mouse0, K::LeftControl)});
     axes_.push_back({ButtonAxis("Fire2", K::LeftAlt, K::Mouse1)});
     axes_.push_back({ButtonAxis("Fire3", K::LeftShift, K::Mouse2)});
     axes_.push_back({ButtonAxis("Jump", K::Space, K::None)});
@@ -65,11 +67,35 @@ InputWorld::InputWorld(Engine&) {
     axes_.push_back({MouseAxis("Mouse ScrollWheel", 2)});
     axes_.push_back({ButtonAxis("Submit", K::Return, K::KeypadEnter)});
     axes_.push_back({ButtonAxis("Cancel", K::Escape, K::None)});
+    axes_.push_back({ButtonAxis("Reload", K::R, K::None)});
+    axes_.push_back({ButtonAxis("PickUp", K::E, K::None)});
+    axes_.push_back({ButtonAxis("Grenade", K::G, K::None)});
+    axes_.push_back({ButtonAxis("Sprint", K::LeftShift, K::None)});
     // The gamepad's sticks: moving like the keys, looking like a mouse moved 20 pixels a frame.
     axes_.push_back({StickAxis("Horizontal", 0, 1.f)});
     axes_.push_back({StickAxis("Vertical", 1, 1.f)});
     axes_.push_back({StickAxis("Mouse X", 2, 2.f)});
     axes_.push_back({StickAxis("Mouse Y", 3, 2.f)});
+}
+
+void InputWorld::SetButtonKey(std::string_view button, KeyCode key) {
+    for (AxisState& s : axes_)
+        if (s.settings.name == button && s.settings.type == InputAxis::Type::KeyOrMouseButton) {
+            s.settings.positiveButton = key;
+            return;
+        }
+}
+
+void InputWorld::SetLook(float mouseScale, float stickScale, bool invertY) {
+    for (AxisState& s : axes_) {
+        InputAxis& a = s.settings;
+        if (a.name != "Mouse X" && a.name != "Mouse Y") continue;
+        if (a.type == InputAxis::Type::MouseMovement)
+            a.sensitivity = mouseScale;
+        else if (a.type == InputAxis::Type::JoystickAxis)
+            a.sensitivity = stickScale;
+        if (a.name == "Mouse Y") a.invert = invertY;
+    }
 }
 
 InputWorld& InputWorld::Current() {
@@ -130,6 +156,11 @@ bool InputWorld::ApplyTouch(const DeviceEvent& e) {
 }
 
 void InputWorld::BeginFrame() {
+    // The player's stored bindings take over from the defaults with the first frame.
+    if (!bindingsApplied_) {
+        bindingsApplied_ = true;
+        KeyBindings::Apply();
+    }
     const float dt = Time::unscaledDeltaTime();
     prev_ = held_;
     changed_.reset();

@@ -35,6 +35,11 @@ public:
     bool HasAxis(std::string_view name) const;
     void AddAxis(InputAxis axis);
     void ResetAxes();
+    // The main key of the first key entry named `button` (KeyBindings uses it).
+    void SetButtonKey(std::string_view button, KeyCode key);
+    // The look axes: "Mouse X" / "Mouse Y" motion scales for the mouse and the sticks, and
+    // whether "Mouse Y" is reversed.
+    void SetLook(float mouseScale, float stickScale, bool invertY);
 
     // ---- Cursor ----
     bool cursorVisible = true;
@@ -84,6 +89,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<int> touchChanged_; // fingers whose phase changed in this frame's batch
     std::vector<AxisState> axes_;
+    bool bindingsApplied_ = false;
     std::vector<DeviceEvent> pending_, batch_, deferred_;
 };
 

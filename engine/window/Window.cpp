@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/InputWorld.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -99,23 +100,21 @@ int MouseButtonOf(Uint8 b) {
     }
 }
 
-// The gamepad's buttons press the keys the game's controls read: A jumps, B picks up, X reloads,
-// Y throws a grenade, the left shoulder sprints, the right trigger fires, the left trigger aims,
-// Start pauses, Back cancels and the d-pad steps like the arrow keys.
+// The gamepad's buttons press the keys bound to the game's controls: A jumps, B picks up, X
+// reloads, Y throws a grenade, the left shoulder sprints, the right trigger fires, the left trigger
+// aims, Start pauses, Back cancels and the d-pad steps like the arrow keys.
 KeyCode KeyOfPadButton(Uint8 button) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-        return KeyCode::Space;
+        return KeyBindings::Get("Jump");
     case SDL_CONTROLLER_BUTTON_B:
-        return KeyCode::E;
+        return KeyBindings::Get("PickUp");
     case SDL_CONTROLLER_BUTTON_X:
-        return KeyCode::R;
+        return KeyBindings::Get("Reload");
     case SDL_CONTROLLER_BUTTON_Y:
-        return KeyCode::G;
+        return KeyBindings::Get("Grenade");
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        return KeyCode::LeftShift;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        return KeyCode::Alpha1;
+        return KeyBindings::Get("Sprint");
     case SDL_CONTROLLER_BUTTON_START:
         return KeyCode::Escape;
     case SDL_CONTROLLER_BUTTON_BACK:

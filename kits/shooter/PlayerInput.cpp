@@ -10,21 +10,17 @@ using engine::KeyCode;
 
 void PlayerInput::Reflect(engine::Visitor& v) {
     v.Field("readDevice", readDevice);
-    v.Field("sprintKey", sprintKey);
-    v.Field("reloadKey", reloadKey);
-    v.Field("pickUpKey", pickUpKey);
-    v.Field("grenadeKey", grenadeKey);
 }
 
 void PlayerInput::ReadDevice() {
     move = {Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")};
     look = {Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")};
     fireHeld = Input::GetButton("Fire1");
-    sprintHeld = Input::GetKey(sprintKey);
+    sprintHeld = Input::GetButton("Sprint");
     jumpPressed = jumpPressed || Input::GetButtonDown("Jump");
-    reloadPressed = reloadPressed || Input::GetKeyDown(reloadKey);
-    pickUpPressed = pickUpPressed || Input::GetKeyDown(pickUpKey);
-    grenadePressed = grenadePressed || Input::GetKeyDown(grenadeKey);
+    reloadPressed = reloadPressed || Input::GetButtonDown("Reload");
+    pickUpPressed = pickUpPressed || Input::GetButtonDown("PickUp");
+    grenadePressed = grenadePressed || Input::GetButtonDown("Grenade");
     for (int n = 0; n <= 9; ++n)
         if (Input::GetKeyDown(KeyCode(int(KeyCode::Alpha0) + n))) slotPressed = n;
 }

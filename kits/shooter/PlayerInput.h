@@ -15,11 +15,9 @@ namespace shooter {
 class PlayerInput : public engine::Behaviour {
 public:
     // ---- Scene settings ----
-    bool readDevice = true; // overwrite the fields from engine::Input every frame
-    engine::KeyCode sprintKey = engine::KeyCode::LeftShift;
-    engine::KeyCode reloadKey = engine::KeyCode::R;
-    engine::KeyCode pickUpKey = engine::KeyCode::E;
-    engine::KeyCode grenadeKey = engine::KeyCode::G;
+    // Overwrite the fields from engine::Input every frame: the named buttons "Sprint", "Reload",
+    // "PickUp", "Grenade", "Jump" and "Fire1", whose keys the player can rebind (KeyBindings).
+    bool readDevice = true;
 
     // ---- Held controls ----
     engine::Vector2 move{0.f, 0.f}; // x strafe right, y forward; -1..1

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EffectShaders.h"
 #include "engine/render/ImageEffect.h"
@@ -308,4 +309,42 @@ TEST(MixerAudio, PlaysTheGamesClipsOnTheDeviceOrTheDummyDriver) {
     request.clip = silent.get();
     EXPECT_NE(audio->Play(request), 0u);
     EXPECT_EQ(AudioClip::FromWav("x", "RIFF....WAVEjunk"), nullptr);
+}
+
+TEST_F(WindowTest, ReboundControlsFollowTheKeyboardAndThePad) {
+    engine.Step();
+    ASSERT_TRUE(KeyBindings::Set("Jump", KeyCode::J));
+    auto push = [&](Uint32 type, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = window->windowId();
+        e.key.keysym.sym = sym;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_KEYDOWN, SDLK_SPACE);
+    window->PumpEvents();
+    engine.Step();
+    EXPECT_FALSE(Input::GetButtonDown("Jump"));
+    push(SDL_KEYUP, SDLK_SPACE);
+    push(SDL_KEYDOWN, SDLK_j);
+    window->PumpEvents();
+    engine.Step();
+    engine.Step(); // the release of space and the press of j land in separate frames
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    push(SDL_KEYUP, SDLK_j);
+    window->PumpEvents();
+    engine.Step();
+
+    // The pad's jump button presses whatever key jumps now.
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    pad.cbutton.state = SDL_PRESSED;
+    SDL_PushEvent(&pad);
+    window->PumpEvents();
+    engine.Step();
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(Input::GetKey(KeyCode::J));
+    KeyBindings::ResetToDefaults();
 }
