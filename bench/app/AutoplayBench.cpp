@@ -13,11 +13,13 @@
 #include <vector>
 #include "app/cli/CommandLine.h"
 #include "app/run/Autoplay.h"
+#include "app/bot/Eyes.h"
 #include "app/run/GameContent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 #include "bench/app/AllocationCount.h"
 
 namespace {
@@ -68,7 +70,18 @@ void BM_MissionFrame(benchmark::State& state) {
     content.InstallInto();
     engine::PlayerPrefs::SetInt("PracticeComplete", 1);
     engine::SceneManager::LoadScene("Mission");
-    engine.RunFor(5.0); // loaded, started, the greeting up
+    // Through the intro as a player taps through it (skip, no thanks, start mission), then the
+    // greeting: the frames measured are the main mission's gameplay, nobody playing.
+    for (int frame = 0; frame < 60 * 60 && !fieldops::Eyes::HasPlayer(); ++frame) {
+        for (const char* label : {"SKIP", "NO THANKS", "START MISSION"})
+            if (auto button = fieldops::Eyes::FindButton(label)) button->button->Click();
+        engine.Step();
+    }
+    if (!fieldops::Eyes::HasPlayer()) {
+        state.SkipWithError("the mission intro did not end");
+        return;
+    }
+    engine.RunFor(5.0);
     std::vector<double> micros;
     micros.reserve(1 << 20);
     uint64_t allocated = 0;
