@@ -11,6 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "kits/camera/FollowCameraRig.h"
+#include "kits/menu/ConfigStore.h"
+#include "kits/shooter/Inventory.h"
+#include "kits/shooter/Player.h"
 #include "kits/touch/Joystick.h"
 #include "kits/touch/TiltControl.h"
 #include "tests/game/skydive/SkyDiveSceneFixture.h"
@@ -224,6 +227,27 @@ TEST_F(SkyDiveRun, BoardFlyJumpAndLandWithTheJoystick) {
 TEST_F(SkyDiveRun, OnlyDiveJumpAndLandWithTilt) {
     Load([this] { Diver().gamePlayeType = SkyDiver::GamePlayType::OnlyDive; });
     JumpAndLand(Steering::Tilt);
+}
+
+// The booster store comes before this level as before the mission: the pack unlocked in the
+// menu reaches the soldier when he takes over at the landing spot.
+TEST_F(SkyDiveScene, TheActiveBoosterReachesThePlayerWhenHeTakesOver) {
+    auto* store = engine::GameObject::Create("ConfigStore")->AddComponent<menukit::ConfigStore>();
+    engine::DontDestroyOnLoad(&store->gameObject()); // from the menu, as in the game
+    menukit::BoosterPack pack;
+    pack.sku = "assault_pack";
+    pack.HealthAmount = 50;
+    pack.RiffleAmmo = 90;
+    pack.PistolAmmo = 24;
+    store->ActivateBooster(pack);
+    Load();
+    ASSERT_FALSE(Active("Player"));
+    At("Player").SetActive(true); // the hand-over after the landing
+    EXPECT_FLOAT_EQ(At<shooter::Player>("Player").hitPoints, 150.f);
+    const auto& inventory = At<shooter::Inventory>("Player");
+    EXPECT_EQ(inventory.weapons.at(size_t(inventory.FindWeapon("m1911"))).ammunition, 48 + 24);
+    EXPECT_EQ(inventory.weapons.at(size_t(inventory.FindWeapon("ak47"))).ammunition, 120 + 90);
+    ExpectNoErrors();
 }
 
 TEST_F(SkyDiveScene, TheFlightFollowsTheFrameRate) {
