@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -23,6 +24,7 @@
 #include "game/kit/GamePlayer.h"
 #include "game/mission/CheckPoint.h"
 #include "game/mission/CheckPointController.h"
+#include "game/mission/UIController.h"
 #include "game/mission/myGameManager.h"
 #include "game/world/CameraController.h"
 #include "game/world/Target.h"
@@ -99,7 +101,20 @@ TEST_F(MissionSceneCombat, TrainingRunThroughBothRangesAndThePracticeEnemies) {
     ASSERT_TRUE(engine.RunUntil([&] { return Shown(1); }, 1.5));
     EXPECT_TRUE(At("Controls/Joystick").activeSelf());
 
+    // The guide arrow in front of the view points at the shown checkpoint wherever he goes,
+    // until he reaches it.
+    engine::Transform& arrow = At("Player/Main Camera/GuideArrow").transform();
+    auto arrowError = [&] {
+        return engine::Angle(arrow.forward(), CheckpointAt(1) - arrow.position());
+    };
+    engine.Step();
+    EXPECT_TRUE(arrow.gameObject().activeInHierarchy());
+    EXPECT_LT(arrowError(), 0.5f);
+    const Vector3 from = driver.player->transform().position();
+    ASSERT_TRUE(driver.WalkTo(from + (CheckpointAt(1) - from) * 0.5f + Vector3{0.f, 0.f, 2.f}));
+    EXPECT_LT(arrowError(), 0.5f);
     ASSERT_TRUE(driver.WalkTo(CheckpointAt(1)));
+    EXPECT_FALSE(arrow.gameObject().activeInHierarchy());
     Confirm();
     for (int k = 1; k <= 2; ++k) {
         GameObject& target = At("CheckPoints/CheckPoint1/TargetMoving" + std::to_string(k));
@@ -215,6 +230,11 @@ TEST_F(MissionSceneCombat, VehiclesLeftAloneEscapeThroughTheirVolumesAndFailTheM
         EXPECT_EQ(Popup().instructionText->text, k.instruction);
         Confirm();
         EXPECT_TRUE(StatusBar::instance->GameFailed); // the results show the failure page
+        ASSERT_TRUE(UIController::instance);
+        EXPECT_TRUE(UIController::instance->isOpen);
+        EXPECT_TRUE(UIController::instance->GetComponent<engine::Animator>()
+                        ->GetCurrentAnimatorStateInfo(0)
+                        .IsName("GameOverOpen"));
         ExpectNoErrors();
     }
 }
