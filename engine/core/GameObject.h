@@ -117,13 +117,19 @@ template <class T> T* FindObjectOfType(bool includeInactive = false) {
     });
     return found;
 }
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-    std::vector<T*> out;
+// Every component of type T on active objects, into `out` (emptied first; its storage is kept,
+// so a caller asking every frame allocates nothing once it has grown).
+template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+    out.clear();
     detail::ForEachLiveObject(includeInactive, [&](GameObject& go) {
-        for (T* t : go.GetComponents<T>())
-            out.push_back(t);
+        for (const auto& c : go.components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
         return true;
     });
+}
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
     return out;
 }
 

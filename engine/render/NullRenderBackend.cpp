@@ -12,7 +12,7 @@ void NullRenderBackend::BeginFrame(int screenWidth, int screenHeight) {
     current_.cameras.clear();
     current_.blits.clear();
     current_.quads = 0;
-    current_.texts.clear();
+    texts_ = 0; // the strings stay for reuse: a steady frame's labels allocate nothing
 }
 
 void NullRenderBackend::DrawCamera(const CameraDraw& draw) {
@@ -36,11 +36,17 @@ void NullRenderBackend::DrawQuad(const QuadDraw& quad) {
 }
 
 void NullRenderBackend::DrawText(const TextDraw& text) {
-    current_.texts.emplace_back(text.text);
+    std::vector<std::string>& texts = current_.texts;
+    if (texts_ < texts.size())
+        texts[texts_].assign(text.text);
+    else
+        texts.emplace_back(text.text);
+    ++texts_;
 }
 
 void NullRenderBackend::EndFrame() {
     ++frames_;
+    current_.texts.resize(texts_);
     std::swap(last_, current_);
 }
 

@@ -49,6 +49,7 @@ public:
 
 private:
     Frame current_, last_;
+    size_t texts_ = 0; // labels drawn so far this frame (current_.texts keeps older strings)
     std::uint64_t frames_ = 0, cameraDraws_ = 0, blits_ = 0, quads_ = 0;
 };
 

@@ -55,7 +55,12 @@ UiOverlay::~UiOverlay() {
 
 std::string UiOverlay::PlainText(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
+    PlainTextInto(out, text);
+    return out;
+}
+
+void UiOverlay::PlainTextInto(std::string& out, std::string_view text) {
+    out.clear();
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '<') {
             const size_t end = text.find('>', i);
@@ -70,7 +75,6 @@ std::string UiOverlay::PlainText(std::string_view text) {
         }
         out.push_back(text[i]);
     }
-    return out;
 }
 
 void UiOverlay::DrawOverlay(RenderBackend& backend) {
@@ -78,13 +82,14 @@ void UiOverlay::DrawOverlay(RenderBackend& backend) {
     const bool resized = screenW_ != 0 && (w != screenW_ || h != screenH_);
     screenW_ = w;
     screenH_ = h;
-    std::vector<Graphic*> graphics;
-    for (Graphic* g : FindObjectsOfType<Graphic>()) {
-        if (!g->isShown()) continue;
+    // The shown graphics of screen-space canvases, gathered into a kept buffer.
+    std::vector<Graphic*>& graphics = graphics_;
+    FindObjectsOfType(graphics);
+    std::erase_if(graphics, [](Graphic* g) {
+        if (!g->isShown()) return true;
         Canvas* canvas = g->canvas();
-        if (!canvas || canvas->rootCanvas()->renderMode == RenderMode::WorldSpace) continue;
-        graphics.push_back(g);
-    }
+        return !canvas || canvas->rootCanvas()->renderMode == RenderMode::WorldSpace;
+    });
     if (resized)
         for (Canvas* c : FindObjectsOfType<Canvas>())
             if (c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace)
@@ -100,13 +105,19 @@ void UiOverlay::Draw(RenderBackend& backend, Graphic& graphic) {
     if (!rt) return;
     Color color = graphic.color;
     color.a = graphic.EffectiveAlpha();
-    for (Selectable* s : graphic.GetComponents<Selectable>())
-        if (s->targetGraphic.get() == &graphic) color = Times(color, s->CurrentTint());
+    for (const auto& c : graphic.gameObject().components())
+        if (auto* s = dynamic_cast<Selectable*>(c.get());
+            s && !s->isDestroyed() && s->targetGraphic.get() == &graphic)
+            color = Times(color, s->CurrentTint());
     if (color.a <= 0.f) return;
     const Rect r = ScreenRectOf(*rt);
     if (auto* text = dynamic_cast<Text*>(&graphic)) {
         if (text->text.empty()) return;
-        const std::string shown = text->supportRichText ? PlainText(text->text) : text->text;
+        std::string_view shown = text->text;
+        if (text->supportRichText && shown.find('<') != std::string_view::npos) {
+            PlainTextInto(plain_, shown);
+            shown = plain_;
+        }
         TextDraw d;
         d.screenRect = r;
         d.text = shown;
