@@ -4,6 +4,42 @@
 
 namespace engine {
 
+namespace {
+struct Entry {
+    std::string_view name;
+    KeyCode key;
+};
+constexpr Entry kNames[] = {
+    {"backspace", KeyCode::Backspace},
+    {"tab", KeyCode::Tab},
+    {"clear", KeyCode::Clear},
+    {"return", KeyCode::Return},
+    {"pause", KeyCode::Pause},
+    {"escape", KeyCode::Escape},
+    {"space", KeyCode::Space},
+    {"delete", KeyCode::Delete},
+    {"enter", KeyCode::KeypadEnter},
+    {"up", KeyCode::UpArrow},
+    {"down", KeyCode::DownArrow},
+    {"right", KeyCode::RightArrow},
+    {"left", KeyCode::LeftArrow},
+    {"insert", KeyCode::Insert},
+    {"home", KeyCode::Home},
+    {"end", KeyCode::End},
+    {"page up", KeyCode::PageUp},
+    {"page down", KeyCode::PageDown},
+    {"numlock", KeyCode::Numlock},
+    {"caps lock", KeyCode::CapsLock},
+    {"scroll lock", KeyCode::ScrollLock},
+    {"right shift", KeyCode::RightShift},
+    {"left shift", KeyCode::LeftShift},
+    {"right ctrl", KeyCode::RightControl},
+    {"left ctrl", KeyCode::LeftControl},
+    {"right alt", KeyCode::RightAlt},
+    {"left alt", KeyCode::LeftAlt},
+};
+} // namespace
+
 KeyCode KeyCodeFromName(std::string_view name) {
     if (name.size() == 1) {
         const char c = name[0];
@@ -38,39 +74,6 @@ KeyCode KeyCodeFromName(std::string_view name) {
             return KeyCode::None;
         }
     }
-    struct Entry {
-        std::string_view name;
-        KeyCode key;
-    };
-    static constexpr Entry kNames[] = {
-        {"backspace", KeyCode::Backspace},
-        {"tab", KeyCode::Tab},
-        {"clear", KeyCode::Clear},
-        {"return", KeyCode::Return},
-        {"pause", KeyCode::Pause},
-        {"escape", KeyCode::Escape},
-        {"space", KeyCode::Space},
-        {"delete", KeyCode::Delete},
-        {"enter", KeyCode::KeypadEnter},
-        {"up", KeyCode::UpArrow},
-        {"down", KeyCode::DownArrow},
-        {"right", KeyCode::RightArrow},
-        {"left", KeyCode::LeftArrow},
-        {"insert", KeyCode::Insert},
-        {"home", KeyCode::Home},
-        {"end", KeyCode::End},
-        {"page up", KeyCode::PageUp},
-        {"page down", KeyCode::PageDown},
-        {"numlock", KeyCode::Numlock},
-        {"caps lock", KeyCode::CapsLock},
-        {"scroll lock", KeyCode::ScrollLock},
-        {"right shift", KeyCode::RightShift},
-        {"left shift", KeyCode::LeftShift},
-        {"right ctrl", KeyCode::RightControl},
-        {"left ctrl", KeyCode::LeftControl},
-        {"right alt", KeyCode::RightAlt},
-        {"left alt", KeyCode::LeftAlt},
-    };
     for (const Entry& e : kNames)
         if (e.name == name) return e.key;
     // "mouse 0".."mouse 6", "f1".."f12", "[0]".."[9]" (keypad)
@@ -87,6 +90,22 @@ KeyCode KeyCodeFromName(std::string_view name) {
     if (name.size() == 3 && name[0] == '[' && name[2] == ']' && name[1] >= '0' && name[1] <= '9')
         return KeyCode(int(KeyCode::Keypad0) + (name[1] - '0'));
     return KeyCode::None;
+}
+
+std::string KeyCodeName(KeyCode key) {
+    const int code = int(key);
+    if ((code >= 'a' && code <= 'z') || (code >= '0' && code <= '9') ||
+        (code > ' ' && code < 127 && KeyCodeFromName(std::string(1, char(code))) == key))
+        return std::string(1, char(code));
+    for (const Entry& e : kNames)
+        if (e.key == key) return std::string(e.name);
+    if (key >= KeyCode::Mouse0 && key <= KeyCode::Mouse6)
+        return "mouse " + std::to_string(code - int(KeyCode::Mouse0));
+    if (key >= KeyCode::F1 && key <= KeyCode::F12)
+        return "f" + std::to_string(code - int(KeyCode::F1) + 1);
+    if (key >= KeyCode::Keypad0 && key <= KeyCode::Keypad9)
+        return "[" + std::to_string(code - int(KeyCode::Keypad0)) + "]";
+    return {};
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // KeyCode: keyboard keys and mouse buttons. Printable keys are their (lower-case) ASCII codes:
 // J is 106, Space 32, Return 13, Escape 27, Alpha0..Alpha9 are 48..57. Mouse buttons are
 // Mouse0 (left), Mouse1 (right), Mouse2 (middle) ...
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -125,5 +126,7 @@ inline constexpr int kKeyCodeCount = 512;
 // The usual names of keys in axis and button settings: "a", "space", "left", "up", "enter",
 // "escape", "left shift", "mouse 0", "0" ... KeyCode::None when the name is unknown.
 KeyCode KeyCodeFromName(std::string_view name);
+// The name KeyCodeFromName reads back ("space", "j", "mouse 0"); empty for a code without one.
+std::string KeyCodeName(KeyCode key);
 
 } // namespace engine

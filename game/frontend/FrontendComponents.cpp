@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Registry.h"
 #include "game/frontend/BackgroundChanger.h"
+#include "game/frontend/ControlsOptions.h"
 #include "game/frontend/GunName.h"
 #include "game/frontend/GunSelection.h"
 #include "game/frontend/LevelSelectItem.h"
@@ -10,6 +11,7 @@
 #include "game/frontend/SkinItem.h"
 
 void RegisterFrontendComponents(engine::Registry& registry) {
+    registry.Add<ControlsOptions>("ControlsOptions");
     using M = MainMenuController;
     registry.Add<M>("MainMenuController")
         .Method("OnMusic", &M::OnMusic)
