@@ -149,6 +149,7 @@ BotTask<bool> Bot::WalkTo(Vector3 point, float arriveWithin, double timeout) {
     bool arrived = false;
     while (!arrived) {
         if (Eyes::Popup() || Now() >= until) break;
+        LookForMachines();
         const Vector3 at = Eyes::PlayerPosition();
         if (Flat(at, point) <= arriveWithin) {
             arrived = true;
@@ -237,7 +238,24 @@ BotTask<int> Bot::ShootTargets(std::string prefix, bool moving, double timeout) 
 
 BotTask<bool> Bot::LookRound(float degrees) {
     const float yaw = (Eyes::Yaw() + degrees) * engine::kDeg2Rad;
-    co_return co_await AimAt(Eyes::EyePosition() + Vector3{std::sin(yaw), 0.f, std::cos(yaw)}, 1.0);
+    const bool turned =
+        co_await AimAt(Eyes::EyePosition() + Vector3{std::sin(yaw), 0.f, std::cos(yaw)}, 1.0);
+    LookForMachines();
+    co_return turned;
+}
+
+void Bot::LookForMachines() {
+    for (const SeenObject& m : Eyes::MachinesInView()) {
+        const bool known =
+            std::find(machinesWorked_.begin(), machinesWorked_.end(), m.object) !=
+                machinesWorked_.end() ||
+            std::any_of(machinesSeen_.begin(), machinesSeen_.end(),
+                        [&](const engine::Ref<engine::GameObject>& r) { return r == m.object; });
+        if (known) continue;
+        machinesSeen_.emplace_back(m.object);
+        hands_.Note("bot: a security machine in sight: " + m.object->name + " (" +
+                    std::to_string(int(m.distance)) + " m)");
+    }
 }
 
 std::vector<std::string> Bot::MarkerNames() {
@@ -420,6 +438,61 @@ BotTask<bool> Bot::Hack(double timeout) {
     while (Now() < until && Eyes::FindButton("TypingButton"))
         co_await NextFrame{};
     co_return true;
+}
+
+BotTask<bool> Bot::HackMachine(engine::Ref<engine::GameObject> machine) {
+    // Worked once, whatever comes of it: a machine that shows no button is not tried again.
+    machinesWorked_.push_back(machine.get());
+    const std::string name = machine->name;
+    engine::Collider* space = machine->GetComponent<engine::Collider>();
+    const Vector3 point = space ? space->bounds().center : machine->transform().position();
+    hands_.Note("bot: going to hack the " + name + " (" +
+                std::to_string(int(Flat(point, Eyes::PlayerPosition()))) + " m)");
+    co_await WalkTo(point, 0.8f, 40.0);
+    if (Eyes::Popup()) {
+        machinesWorked_.pop_back(); // the game has something to say first; later
+        co_return false;
+    }
+    // Standing at the machine brings up the hold-to-unlock button.
+    const char* const kHoldLabel = "Hold to unlock";
+    const double until = Now() + 2.0;
+    while (!Eyes::FindButton(kHoldLabel) && Now() < until)
+        co_await NextFrame{};
+    const std::optional<SeenButton> button = Eyes::FindButton(kHoldLabel);
+    if (!button) {
+        hands_.Note("bot: no unlock button at the " + name);
+        co_return false;
+    }
+    const std::string hit = Eyes::WhatIsAt(button->centre);
+    if (hit.rfind(button->path, 0) != 0) {
+        hands_.Note("bot: the unlock button is covered by " +
+                    (hit.empty() ? std::string("nothing tappable") : hit));
+        co_return false;
+    }
+    // A finger held on the button, as a player holds it, until the bar is full and the button
+    // goes away.
+    hands_.ReleaseAll();
+    hands_.Note("bot: holding the unlock button at the " + name);
+    constexpr int kFinger = 2;
+    hands_.TouchBegin(kFinger, button->centre);
+    const double holdUntil = Now() + 20.0;
+    while (Eyes::FindButton(kHoldLabel) && Now() < holdUntil)
+        co_await NextFrame{};
+    hands_.TouchEnd(kFinger);
+    const bool letGo = !Eyes::FindButton(kHoldLabel);
+    // The view cuts to the soldier at work; the player's own view comes back when it is done.
+    const double backUntil = Now() + 20.0;
+    while (!Eyes::HasPlayer() && Now() < backUntil)
+        co_await NextFrame{};
+    co_await NextFrame{};
+    const bool done = letGo && Eyes::HasPlayer();
+    hands_.Note(done ? "bot: the " + name + " is unlocked"
+                     : "bot: the " + name + " did not unlock");
+    // Machines come in groups: a look round from here for the others.
+    if (done)
+        for (int turn = 0; turn < 9; ++turn)
+            co_await LookRound(40.f);
+    co_return done;
 }
 
 namespace {
@@ -821,6 +894,8 @@ BotTask<std::string> Bot::PassIntro() {
 
 BotTask<std::string> Bot::FollowCheckpoints() {
     const double loadedAt = Eyes::SceneLoadedAt();
+    machinesSeen_.clear(); // the machines of this scene load
+    machinesWorked_.clear();
     std::string lastTarget;
     std::vector<std::string> markersSeen, visited;
     double noMarkerSince = Now();
@@ -886,6 +961,25 @@ BotTask<std::string> Bot::FollowCheckpoints() {
             continue;
         }
         noMarkerSince = Now();
+        // A security machine seen on the way is hacked before going on, once nobody is
+        // shooting.
+        std::erase_if(machinesSeen_, [](const engine::Ref<engine::GameObject>& m) {
+            return !m || !m->activeInHierarchy();
+        });
+        if (!machinesSeen_.empty() && Eyes::EnemiesInView().empty()) {
+            // The nearest first.
+            auto nearest = std::min_element(machinesSeen_.begin(), machinesSeen_.end(),
+                                            [&](const engine::Ref<engine::GameObject>& a,
+                                                const engine::Ref<engine::GameObject>& b) {
+                                                return Flat(a->transform().position(), at) <
+                                                       Flat(b->transform().position(), at);
+                                            });
+            engine::Ref<engine::GameObject> machine = *nearest;
+            machinesSeen_.erase(nearest);
+            co_await HackMachine(machine);
+            lastTarget.clear();
+            continue;
+        }
         if (target->name != lastTarget) {
             lastTarget = target->name;
             hands_.Note("bot: walking to " + target->name + " (" +

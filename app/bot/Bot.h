@@ -13,6 +13,8 @@
 //   Fire(seconds)       hold the trigger
 //   ShootTargets(...)   shoot the standing (or the moving) targets in view
 //   Fight()             shoot the soldiers in view, look round, move on towards the last seen
+//   HackMachine(m)      step into a security machine's space and hold the on-screen unlock
+//                       button with a finger until the machine lets go of it
 //
 // Plans: Play() looks at the scene the game shows and plays it; a scene it has no plan for, or a
 // stage it cannot get past, ends the plan with a reason ("stopped: ...").
@@ -21,6 +23,7 @@
 #include "app/bot/BotTask.h"
 #include "app/bot/Eyes.h"
 #include "app/bot/Hands.h"
+#include "engine/core/Object.h"
 
 namespace fieldops {
 
@@ -60,6 +63,9 @@ public:
     BotTask<bool> LoadSavedGame();
     // Taps the typing button of a terminal and waits for the typing to end.
     BotTask<bool> Hack(double timeout);
+    // Walks into the machine's space, holds the unlock button until the machine unlocks and
+    // waits for the view to come back to the player; false when it did not unlock.
+    BotTask<bool> HackMachine(engine::Ref<engine::GameObject> machine);
 
 private:
     BotTask<std::string> PlayMainMenu();
@@ -74,11 +80,16 @@ private:
     bool TurnTowards(float yaw, float pitch, float slack);
     static std::vector<std::string> MarkerNames();
     BotTask<bool> LookRound(float degrees); // turns right by `degrees`, level
+    // Remembers the security machines in view that have not been worked yet.
+    void LookForMachines();
 
     Hands& hands_;
-    bool saved_ = false;           // this run saved a game
-    bool triedLoading_ = false;    // the menu's saved games were looked at
-    bool loaded_ = false;          // this run carries on a saved game
+    bool saved_ = false;        // this run saved a game
+    bool triedLoading_ = false; // the menu's saved games were looked at
+    bool loaded_ = false;       // this run carries on a saved game
+    // Security machines seen and not worked yet, and those worked (or found dead), by object.
+    std::vector<engine::Ref<engine::GameObject>> machinesSeen_;
+    std::vector<const engine::GameObject*> machinesWorked_;
     float degreesPerPixel_ = 0.2f; // learnt from the view's response
     float lastLookX_ = 0.f;
     float yawBeforeLook_ = 0.f;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -22,6 +23,7 @@
 #include "kits/shooter/Player.h"
 #include "kits/shooter/WeaponPickup.h"
 #include "game/frontend/MainMenuController.h"
+#include "game/mission/ObjectiveMachine.h"
 
 namespace fieldops {
 
@@ -273,6 +275,22 @@ std::vector<SeenObject> Eyes::Pickups() {
 
 std::vector<SeenObject> Eyes::Explosives() {
     return NearestOf<shooter::Explosive>([](const shooter::Explosive& e) { return !e.IsDead(); });
+}
+
+std::vector<SeenObject> Eyes::MachinesInView() {
+    std::vector<SeenObject> out;
+    const Vector3 eye = EyePosition();
+    for (ObjectiveMachine* machine : engine::FindObjectsOfType<ObjectiveMachine>()) {
+        GameObject& go = machine->gameObject();
+        // The space a player steps into to work the machine (its own box volume); the machine
+        // itself is what must be in sight.
+        engine::BoxCollider* space = go.GetComponent<engine::BoxCollider>();
+        const Vector3 point = space ? space->bounds().center : go.transform().position();
+        if (IsVisible(point, go)) out.push_back({&go, point, engine::Distance(point, eye)});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const SeenObject& a, const SeenObject& b) { return a.distance < b.distance; });
+    return out;
 }
 
 double Eyes::SceneLoadedAt() {

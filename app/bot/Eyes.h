@@ -91,6 +91,9 @@ public:
     static std::vector<SeenObject> Pickups();
     // Vehicles and other things that blow up, not yet blown up, nearest first.
     static std::vector<SeenObject> Explosives();
+    // Security machines standing in view, nearest first; the point is the middle of the space
+    // in front of the console where the player stands to work it.
+    static std::vector<SeenObject> MachinesInView();
     // Whether `point` (on `object` or its children) is in front of the camera within its view
     // and not hidden behind something else.
     static bool IsVisible(const engine::Vector3& point, const engine::GameObject& object);

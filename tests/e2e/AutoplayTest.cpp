@@ -148,6 +148,22 @@ TEST(Autoplay, PlaysTheWholeGameFromTheBootSceneToGameFinished) {
                        "minimap: CheckPoint13 marked",
                        "results page: \"Game Finished\" \"Congrats!\"", "result: Game Finished"},
                       run.out);
+        // Both security machines hacked on the way, by holding the unlock button; the server
+        // machine completes the tenth objective.
+        for (const char* machine : {"ServerMachine", "GateMachine"}) {
+            SCOPED_TRACE(machine);
+            ExpectInOrder(lines,
+                          {"bot: picked it up",
+                           std::string("bot: holding the unlock button at the ") + machine,
+                           std::string("bot: the ") + machine + " is unlocked",
+                           "result: Game Finished"},
+                          run.out);
+        }
+        ExpectInOrder(lines,
+                      {"bot: the ServerMachine is unlocked",
+                       "objective: \"Congratulation Soldier! \\nYour Objective 10 is completed.\"",
+                       "result: Game Finished"},
+                      run.out);
         EXPECT_EQ(run.status, 0) << run.err;
     }
 }
@@ -242,6 +258,11 @@ TEST(Autoplay, SavesToASlotAndASecondRunLoadsItFromTheMainMenuAndPlaysOn) {
         second.out);
     EXPECT_EQ(second.status, 0);
     EXPECT_EQ(Find(lines, "bot: starting a new game"), -1) << "a loaded game is no new game";
+    // The save came before the machines: the loaded game has them locked again.
+    ExpectInOrder(lines,
+                  {"] scene Mission loaded (index 3)", "bot: the ServerMachine is unlocked",
+                   "Your Objective 10 is completed.", "result: Game Finished"},
+                  second.out);
 }
 
 // The sky-dive level from the helicopter: the jump, the canopy, the steering onto the landing
