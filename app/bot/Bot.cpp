@@ -435,7 +435,9 @@ BotTask<bool> Bot::Hack(double timeout) {
     }
     hands_.Note("bot: typing at the terminal");
     co_await TapButton("TypingButton");
-    while (Now() < until && Eyes::FindButton("TypingButton"))
+    // The view cuts to the soldier typing; the player's own view comes back when he is done.
+    co_await NextFrame{};
+    while (Now() < until && Eyes::InCutIn())
         co_await NextFrame{};
     co_return true;
 }
@@ -482,7 +484,7 @@ BotTask<bool> Bot::HackMachine(engine::Ref<engine::GameObject> machine) {
     const bool letGo = !Eyes::FindButton(kHoldLabel);
     // The view cuts to the soldier at work; the player's own view comes back when it is done.
     const double backUntil = Now() + 20.0;
-    while (!Eyes::HasPlayer() && Now() < backUntil)
+    while ((!Eyes::HasPlayer() || Eyes::InCutIn()) && Now() < backUntil)
         co_await NextFrame{};
     co_await NextFrame{};
     const bool done = letGo && Eyes::HasPlayer();
@@ -588,8 +590,7 @@ BotTask<bool> Bot::DoStage(std::string instruction) {
     }
     if (Contains(instruction, "Destroy")) co_await BlowUp(60.0);
     // The enemies first (nobody types at a terminal with soldiers firing at him), then the
-    // terminal, unless beating them already moved the chain on.
-    const std::vector<std::string> markersBefore = MarkerNames();
+    // terminal, when one is marked on the minimap.
     if (Contains(instruction, "Kill") || Contains(instruction, "Rescue")) {
         hands_.Note("bot: fighting");
         const int fallen = co_await Fight(90.0);
@@ -598,12 +599,11 @@ BotTask<bool> Bot::DoStage(std::string instruction) {
         // A hostage taker's fall moves the chain on after a fade: give it the time.
         if (fallen > 0 && Contains(instruction, "Hack")) co_await Wait(2.5);
     }
-    bool movedOn = false;
-    for (const std::string& m : MarkerNames())
-        if (m.rfind("CheckPoint", 0) == 0 &&
-            std::find(markersBefore.begin(), markersBefore.end(), m) == markersBefore.end())
-            movedOn = true;
-    if (Contains(instruction, "Hack") && !Eyes::Popup() && !movedOn) co_await Hack(30.0);
+    const std::vector<std::string> markers = MarkerNames();
+    const bool terminal = std::any_of(markers.begin(), markers.end(), [](const std::string& m) {
+        return m.find("Terminal") != std::string::npos;
+    });
+    if (Contains(instruction, "Hack") && !Eyes::Popup() && terminal) co_await Hack(30.0);
     co_return true;
 }
 

@@ -301,6 +301,13 @@ bool Eyes::HasPlayer() {
     return GameObject::FindWithTag("Player") != nullptr;
 }
 
+bool Eyes::InCutIn() {
+    engine::Camera* own = engine::Camera::main();
+    for (engine::Camera* c : engine::Camera::allCameras())
+        if (c != own && c->isActiveAndEnabled() && (!own || c->depth > own->depth)) return true;
+    return false;
+}
+
 Vector3 Eyes::PlayerPosition() {
     GameObject* player = GameObject::FindWithTag("Player");
     return player ? player->transform().position() : Vector3{0.f};

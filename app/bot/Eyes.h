@@ -100,6 +100,8 @@ public:
 
     // ---- The player's own view ----
     static bool HasPlayer();
+    // Another camera's picture is drawn over the player's own view (a cut-in).
+    static bool InCutIn();
     static engine::Vector3 PlayerPosition();
     static engine::Vector3 EyePosition();
     static engine::Vector3 LookDirection(); // unit

@@ -61,6 +61,16 @@ engine::Routine DisableTrigger::StopTyping() {
     co_await engine::WaitForSeconds{anim_time};
     gc->EnableFirstPerson();
     if (type != ComputerType::camera && type != ComputerType::airSupport) co_return;
-    CheckPointController::instance->showNext(rescueIndex, true);
+    CheckPointController& chain = *CheckPointController::instance;
+    if (chain.CurrentNumber() < rescueIndex) {
+        chain.showNext(rescueIndex, true);
+    } else {
+        // The chain is past this terminal's checkpoint already (its stage ended another way:
+        // the hostage taker fell before anyone typed). Showing that checkpoint again would bring
+        // back a stage nothing can end; the hacking still counts for its objective.
+        const int32_t objective = rescueIndex - 3;
+        if (objective >= 1 && !gc->GetStatusOfObjective(objective))
+            gc->CompleteObjective(objective);
+    }
     gameObject().SetActive(false);
 }

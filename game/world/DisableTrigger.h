@@ -6,7 +6,9 @@
 // at charPos and camPos, the figure takes pose `animOffset` and the terminal's minimap marker
 // goes out. At its end the first-person player is back and, for the known kinds of terminal, the
 // chain shows checkpoint `rescueIndex` (completing its objective) and the terminal goes away; a
-// terminal of any other kind only ends the cut-in and stays.
+// terminal of any other kind only ends the cut-in and stays. The chain never goes back: typed at
+// once the chain shows `rescueIndex` or a later checkpoint, the terminal only completes its
+// objective (when not complete yet) and goes away.
 #include <cstdint>
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"

@@ -159,6 +159,17 @@ TEST(Autoplay, PlaysTheWholeGameFromTheBootSceneToGameFinished) {
                            "result: Game Finished"},
                           run.out);
         }
+        // The partner's guard falls before the bot types at the terminal: the typing still
+        // counts for its objective, and the chain stays where it is (checkpoint 7, which only
+        // the guard's fall ends, never comes back).
+        ExpectInOrder(lines,
+                      {"popup \"Objectives\": \"1. Get inside this building.",
+                       "enemy down: Villain", "minimap: CheckPoint8 marked",
+                       "bot: typing at the terminal", "Your Objective 4 is completed.",
+                       "popup \"Objectives\": \"1. Destroy the convoy jeep",
+                       "result: Game Finished"},
+                      run.out);
+        EXPECT_EQ(Find(lines, "minimap: CheckPoint7 marked"), -1) << run.out;
         ExpectInOrder(lines,
                       {"bot: the ServerMachine is unlocked",
                        "objective: \"Congratulation Soldier! \\nYour Objective 10 is completed.\"",

@@ -118,6 +118,30 @@ TEST(DisableTrigger, LastTerminalEnteredIsTypedAtAndTheCutInHandsOutItsCheckpoin
     EXPECT_TRUE(s.NoErrors());
 }
 
+// Typed at once its stage is over another way (the hostage taker fell first, or the player
+// came back much later): the chain stays on its checkpoint instead of going back to one whose
+// stage nothing can end any more; the hacking still completes the terminal's objective.
+TEST(DisableTrigger, TypedAtAfterTheChainHasPassedItsCheckpointLeavesTheChainWhereItIs) {
+    for (int shown : {7, 8, 12}) {
+        SCOPED_TRACE(shown);
+        TerminalScene s;
+        s.Begin();
+        Terminal late = MakeTerminal("Late", cptest::kOpenGround + Vector3{0.f, 0.f, 6.f},
+                                     ComputerType::camera);
+        ASSERT_TRUE(s.WalkTo(late.at()));
+        s.chain->showNext(shown, false);
+        ASSERT_TRUE(s.Type());
+        EXPECT_TRUE(s.InCutIn());
+        s.engine.RunFor(2.1);
+        EXPECT_FALSE(s.InCutIn());
+        EXPECT_TRUE(s.controls->activeSelf());
+        EXPECT_EQ(s.ShownCheckpoints(), std::vector<int>{shown});
+        EXPECT_TRUE(s.ObjectiveDone(4)) << "the computer was hacked";
+        EXPECT_FALSE(late.trigger->gameObject().activeSelf()); // used once
+        EXPECT_TRUE(s.NoErrors());
+    }
+}
+
 TEST(DisableTrigger, TerminalOfAnUnknownKindEndsTheCutInAndStaysWithoutACheckpoint) {
     TerminalScene s;
     s.Begin();
