@@ -288,6 +288,7 @@ void Engine::Reconcile(Behaviour& b) {
     if (!go.activeInHierarchy()) {
         if (b.enabledState_) {
             b.enabledState_ = false;
+            ++structureVersion_;
             RemoveFromLists(b);
             Guarded(&b, "OnDisable", [&] { b.OnDisable(); });
         }
@@ -301,6 +302,7 @@ void Engine::Reconcile(Behaviour& b) {
     const bool want = b.enabled;
     if (want && !b.enabledState_) {
         b.enabledState_ = true;
+        ++structureVersion_;
         Guarded(&b, "OnEnable", [&] { b.OnEnable(); });
         if (!b.enabledState_) return;
         if (b.started_) {
@@ -311,6 +313,7 @@ void Engine::Reconcile(Behaviour& b) {
         }
     } else if (!want && b.enabledState_) {
         b.enabledState_ = false;
+        ++structureVersion_;
         RemoveFromLists(b);
         Guarded(&b, "OnDisable", [&] { b.OnDisable(); });
     }
@@ -333,6 +336,7 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::OnObjectCreated(GameObject& go) {
+    ++structureVersion_;
     if (awakeSuspended_ > 0) {
         go.awakePending_ = true;
         awakePending_.emplace_back(&go);
@@ -354,6 +358,7 @@ void Engine::DeactivateObject(GameObject& go) {
 }
 
 void Engine::OnActiveChanged(GameObject& root) {
+    ++structureVersion_;
     std::vector<GameObject*> subtree;
     root.CollectSubtree(subtree);
     std::vector<GameObject*> woke, slept;
@@ -436,6 +441,7 @@ void Engine::DestroyNow(Object& object) {
 
 void Engine::DestroyGameObjectTree(GameObject& root) {
     if (root.destroyed_) return;
+    ++structureVersion_;
     std::vector<GameObject*> subtree;
     root.CollectSubtree(subtree);
     for (GameObject* go : subtree)
@@ -476,6 +482,7 @@ void Engine::DestroyGameObjectTree(GameObject& root) {
 
 void Engine::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
+    ++structureVersion_;
     GameObject& go = c.gameObject();
     if (Behaviour* b = c.asBehaviour()) {
         routines_->StopAll(*b);
@@ -505,6 +512,7 @@ void Engine::DestroyComponentNow(Component& c) {
 // ---- Scenes ---------------------------------------------------------------------------------
 
 void Engine::MoveToScene(GameObject& root, Scene& scene) {
+    ++structureVersion_;
     std::vector<GameObject*> subtree;
     root.CollectSubtree(subtree);
     for (GameObject* go : subtree) {
@@ -540,6 +548,7 @@ void Engine::ActivateBuiltScene() {
     if (!building_) throw std::logic_error("no scene is being built");
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::move(building_);
+    ++structureVersion_;
     creation_ = nullptr;
     UnloadScene(*old);
     old.reset();

@@ -126,6 +126,14 @@ public:
         return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
     }
 
+    // The object structure's version: bumped whenever what a walk of the scenes finds, or the
+    // order it finds it in, may have changed (objects made, destroyed, moved between scenes,
+    // activated or deactivated, reparented or reordered among siblings; components added,
+    // destroyed, enabled or disabled). Anything gathered by such a walk stays good while this
+    // is unchanged.
+    uint64_t structureVersion() const { return structureVersion_; }
+    void NoteStructureChange() { ++structureVersion_; }
+
     // ---- Internals used by the engine layer ----
     RoutineScheduler& routines() { return *routines_; }
     struct TimeState {
@@ -196,6 +204,7 @@ private:
     std::vector<std::pair<std::type_index, uint16_t>> typeSlots_;
     bool listsDirty_ = false;
     uint64_t listVersion_ = 0; // bumped whenever a list may have moved or been skipped
+    uint64_t structureVersion_ = 0;
 
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;

@@ -55,6 +55,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->asBehaviour_ = dynamic_cast<Behaviour*>(component.get());
     Behaviour* b = component->asBehaviour_;
     components_.push_back(std::move(component));
+    if (Engine* e = Engine::TryCurrent()) e->NoteStructureChange();
     if (b) Engine::Current().Reconcile(*b);
 }
 

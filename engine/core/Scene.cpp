@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ void Scene::Add(std::unique_ptr<GameObject> object) {
     object->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(object));
     ++count_;
+    if (Engine* e = Engine::TryCurrent()) e->NoteStructureChange();
 }
 
 std::unique_ptr<GameObject> Scene::Remove(GameObject& object) {
@@ -27,6 +29,7 @@ std::unique_ptr<GameObject> Scene::Remove(GameObject& object) {
     ++holes_;
     --count_;
     object.scene_ = nullptr;
+    if (Engine* e = Engine::TryCurrent()) e->NoteStructureChange();
     return owned;
 }
 

@@ -135,6 +135,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 void Transform::AttachTo(Transform* parent) {
+    if (Engine* e = Engine::TryCurrent()) e->NoteStructureChange();
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), this));
@@ -207,6 +208,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::find(sib.begin(), sib.end(), this));
     index = std::clamp(index, 0, int(sib.size()));
     sib.insert(sib.begin() + index, this);
+    if (Engine* e = Engine::TryCurrent()) e->NoteStructureChange();
 }
 
 void Transform::SetAsLastSibling() {

@@ -6,6 +6,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -77,12 +78,46 @@ void UiOverlay::PlainTextInto(std::string& out, std::string_view text) {
     }
 }
 
+bool UiOverlay::CanvasesChanged() {
+    bool changed = canvasStates_.size() != canvases_.size();
+    canvasStates_.resize(canvases_.size());
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        const CanvasState now{canvases_[i]->effectiveSortingOrder(),
+                              canvases_[i]->rootCanvas()->renderMode};
+        if (!(canvasStates_[i] == now)) {
+            canvasStates_[i] = now;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void UiOverlay::DrawOverlay(RenderBackend& backend) {
     const int w = Screen::width(), h = Screen::height();
     const bool resized = screenW_ != 0 && (w != screenW_ || h != screenH_);
     screenW_ = w;
     screenH_ = h;
-    // The shown graphics of screen-space canvases, gathered into a kept buffer.
+    // Which graphics are shown and their order follow from the structure (objects, activity,
+    // enabled components, hierarchy order) and the canvases' sorting orders and render modes;
+    // gather and sort again only when one of those changed.
+    const uint64_t version = engine_.structureVersion();
+    const bool structureChanged = !gathered_ || version != gatheredVersion_;
+    if (structureChanged) FindObjectsOfType(canvases_);
+    if (CanvasesChanged() || structureChanged) {
+        Gather();
+        gathered_ = true;
+        gatheredVersion_ = engine_.structureVersion();
+    }
+    if (resized)
+        for (Canvas* c : canvases_)
+            if (c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace)
+                c->FitToScreen(float(w), float(h));
+    drawn_ = 0;
+    for (const Entry& e : entries_)
+        Draw(backend, e);
+}
+
+void UiOverlay::Gather() {
     std::vector<Graphic*>& graphics = graphics_;
     FindObjectsOfType(graphics);
     std::erase_if(graphics, [](Graphic* g) {
@@ -90,28 +125,59 @@ void UiOverlay::DrawOverlay(RenderBackend& backend) {
         Canvas* canvas = g->canvas();
         return !canvas || canvas->rootCanvas()->renderMode == RenderMode::WorldSpace;
     });
-    if (resized)
-        for (Canvas* c : FindObjectsOfType<Canvas>())
-            if (c->isRootCanvas() && c->renderMode != RenderMode::WorldSpace)
-                c->FitToScreen(float(w), float(h));
     SortInDrawOrder(graphics);
-    drawn_ = 0;
-    for (Graphic* g : graphics)
-        Draw(backend, *g);
+    entries_.clear();
+    selectables_.clear();
+    groups_.clear();
+    for (Graphic* g : graphics) {
+        Entry e;
+        e.graphic = g;
+        e.rect = g->rectTransform();
+        e.text = dynamic_cast<Text*>(g);
+        e.image = dynamic_cast<Image*>(g);
+        e.raw = dynamic_cast<RawImage*>(g);
+        e.selectablesBegin = uint32_t(selectables_.size());
+        for (const auto& c : g->gameObject().components())
+            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && !s->isDestroyed())
+                selectables_.push_back(s);
+        e.selectablesEnd = uint32_t(selectables_.size());
+        e.groupsBegin = uint32_t(groups_.size());
+        for (const Transform* t = &g->transform(); t; t = t->parent())
+            for (const auto& c : t->gameObject().components())
+                if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()); cg && !cg->isDestroyed())
+                    groups_.push_back(cg);
+        e.groupsEnd = uint32_t(groups_.size());
+        entries_.push_back(e);
+    }
 }
 
-void UiOverlay::Draw(RenderBackend& backend, Graphic& graphic) {
-    const RectTransform* rt = graphic.rectTransform();
+// The canvas groups' alpha, as CanvasGroup::CombinedAlpha finds it: the enabled groups from the
+// graphic upwards, up to and with the first that ignores its parents. Whether a group is enabled
+// and ignores its parents is read each frame; which groups there are is part of the structure.
+float UiOverlay::GroupAlpha(const Entry& e) const {
+    float a = 1.f;
+    for (uint32_t i = e.groupsBegin; i < e.groupsEnd; ++i) {
+        const CanvasGroup& g = *groups_[i];
+        if (!g.enabled) continue;
+        a *= g.alpha;
+        if (g.ignoreParentGroups) break;
+    }
+    return a;
+}
+
+void UiOverlay::Draw(RenderBackend& backend, const Entry& e) {
+    const RectTransform* rt = e.rect;
     if (!rt) return;
+    Graphic& graphic = *e.graphic;
     Color color = graphic.color;
-    color.a = graphic.EffectiveAlpha();
-    for (const auto& c : graphic.gameObject().components())
-        if (auto* s = dynamic_cast<Selectable*>(c.get());
-            s && !s->isDestroyed() && s->targetGraphic.get() == &graphic)
+    // Graphic::EffectiveAlpha with the canvas groups found when gathered.
+    color.a = graphic.color.a * graphic.canvasAlpha * GroupAlpha(e);
+    for (uint32_t i = e.selectablesBegin; i < e.selectablesEnd; ++i)
+        if (Selectable* s = selectables_[i]; s->targetGraphic.get() == &graphic)
             color = Times(color, s->CurrentTint());
     if (color.a <= 0.f) return;
     const Rect r = ScreenRectOf(*rt);
-    if (auto* text = dynamic_cast<Text*>(&graphic)) {
+    if (Text* text = e.text) {
         if (text->text.empty()) return;
         std::string_view shown = text->text;
         if (text->supportRichText && shown.find('<') != std::string_view::npos) {
@@ -136,7 +202,7 @@ void UiOverlay::Draw(RenderBackend& backend, Graphic& graphic) {
     QuadDraw q;
     q.screenRect = r;
     q.color = color;
-    if (auto* image = dynamic_cast<Image*>(&graphic)) {
+    if (Image* image = e.image) {
         if (Sprite* sprite = image->sprite.get()) {
             if (!sprite->texture) return;
             q.texture = sprite->texture.get();
@@ -168,7 +234,7 @@ void UiOverlay::Draw(RenderBackend& backend, Graphic& graphic) {
                 }
             }
         }
-    } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
+    } else if (RawImage* raw = e.raw) {
         if (raw->texture) {
             q.texture = raw->texture.get();
             q.uvRect = raw->uvRect;

@@ -12,10 +12,18 @@
 #include <vector>
 #include "engine/core/Engine.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
+class Canvas;
+class CanvasGroup;
 class Graphic;
+class Image;
+class RawImage;
+class RectTransform;
+class Selectable;
+class Text;
 
 class UiOverlay : public EngineService, public RenderOverlay {
 public:
@@ -33,12 +41,42 @@ public:
     static void PlainTextInto(std::string& out, std::string_view text);
 
 private:
-    void Draw(RenderBackend& backend, Graphic& graphic);
+    // What decides which graphics a canvas shows and in what order, besides the structure.
+    struct CanvasState {
+        int sortingOrder;
+        RenderMode renderMode;
+        bool operator==(const CanvasState&) const = default;
+    };
+    // A graphic to draw with what its object and the objects above hold, found when gathered:
+    // its rectangle, its kind, the selectables beside it and the canvas groups from it upwards
+    // (nearest first), as ranges of selectables_ and groups_.
+    struct Entry {
+        Graphic* graphic = nullptr;
+        const RectTransform* rect = nullptr;
+        Text* text = nullptr;
+        Image* image = nullptr;
+        RawImage* raw = nullptr;
+        uint32_t selectablesBegin = 0, selectablesEnd = 0;
+        uint32_t groupsBegin = 0, groupsEnd = 0;
+    };
+    bool CanvasesChanged();
+    void Gather();
+    float GroupAlpha(const Entry& e) const;
+    void Draw(RenderBackend& backend, const Entry& e);
     Engine& engine_;
     int screenW_ = 0, screenH_ = 0;
     int drawn_ = 0;
-    std::vector<Graphic*> graphics_; // this frame's, kept between frames
-    std::string plain_;              // a rich text without its tags
+    // The shown screen-space graphics in drawing order, and the canvases, gathered again only
+    // when the engine's structure version or a canvas's sorting or render mode changed.
+    std::vector<Graphic*> graphics_;
+    std::vector<Entry> entries_; // graphics_ in the same order
+    std::vector<Selectable*> selectables_;
+    std::vector<CanvasGroup*> groups_;
+    std::vector<Canvas*> canvases_;
+    std::vector<CanvasState> canvasStates_;
+    uint64_t gatheredVersion_ = 0;
+    bool gathered_ = false;
+    std::string plain_; // a rich text without its tags
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -136,4 +137,50 @@ TEST(EngineQuit, QuitAndPauseReachBehaviours) {
     EXPECT_TRUE(Application::OpenURL("https://example.com/game"));
     EXPECT_EQ(engine.openedUrls(), std::vector<std::string>{"https://example.com/game"});
     EXPECT_EQ(Application::identifier(), engine.options().packageIdentifier);
+}
+
+TEST(EngineStructure, VersionMovesWithEveryChangeAWalkOfTheScenesWouldSee) {
+    Engine engine;
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* c = GameObject::Create("C");
+    c->transform().SetParent(&a->transform());
+    GameObject::Create("D")->transform().SetParent(&a->transform());
+    Marker* marker = b->AddComponent<Marker>();
+    engine.Step();
+
+    // A steady frame and settings that change nothing keep the version.
+    uint64_t v = engine.structureVersion();
+    engine.Step();
+    b->SetActive(true);
+    marker->enabled = true;
+    c->transform().SetParent(&a->transform());
+    EXPECT_EQ(engine.structureVersion(), v);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"object made", [] { GameObject::Create("E"); }},
+        {"deactivated", [&] { b->SetActive(false); }},
+        {"activated", [&] { b->SetActive(true); }},
+        {"component added", [&] { a->AddComponent<Marker>(); }},
+        {"disabled", [&] { marker->enabled = false; }},
+        {"enabled", [&] { marker->enabled = true; }},
+        {"reparented", [&] { b->transform().SetParent(&a->transform()); }},
+        {"sibling order", [&] { c->transform().SetAsLastSibling(); }},
+        {"component destroyed", [&] { DestroyImmediate(marker); }},
+        {"object destroyed at the end of the frame",
+         [&] {
+             Destroy(c);
+             engine.Step();
+         }},
+        {"moved to the kept scene", [&] { DontDestroyOnLoad(a); }},
+    };
+    for (const Case& k : cases) {
+        v = engine.structureVersion();
+        k.change();
+        EXPECT_NE(engine.structureVersion(), v) << k.what;
+    }
 }

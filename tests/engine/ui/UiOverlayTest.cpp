@@ -7,7 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -43,4 +46,62 @@ TEST(UiOverlay, DrawsShownTextsInDrawingOrderWithoutRichTextTags) {
     engine.Step();
     EXPECT_EQ(RenderWorld::Current().nullBackend()->lastFrame().texts,
               std::vector<std::string>{"over everything"});
+}
+
+// The overlay keeps what it gathered between frames: every change that moves, hides or adds a
+// graphic shows on the very next frame, in the order a fresh gathering would give.
+TEST(UiOverlay, ChangesAfterTheFirstFrameAreDrawnInOrderOnTheNextFrame) {
+    Engine engine;
+    RectTransform* root = RectTransform::CreateObject("Canvas");
+    auto* canvas = root->gameObject().AddComponent<Canvas>();
+    canvas->FitToScreen(1280.f, 720.f);
+    RectTransform* left = RectTransform::CreateObject("Left", &root->transform());
+    RectTransform* right = RectTransform::CreateObject("Right", &root->transform());
+    Label("A", &left->transform(), "a");
+    Text* b = Label("B", &left->transform(), "b");
+    Label("C", &right->transform(), "c");
+    auto* backdrop = right->gameObject().AddComponent<Image>();
+    RectTransform* top = RectTransform::CreateObject("Top");
+    auto* topCanvas = top->gameObject().AddComponent<Canvas>();
+    topCanvas->sortingOrder = 1;
+    Label("T", &top->transform(), "t");
+    auto frame = [&] {
+        engine.Step();
+        return RenderWorld::Current().nullBackend()->lastFrame();
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(frame().texts, (Texts{"a", "b", "c", "t"}));
+    EXPECT_EQ(frame().quads, 1);
+
+    // A new button with its label, under the left panel: drawn between b and c.
+    RectTransform* button = RectTransform::CreateObject("Go", &left->transform());
+    button->gameObject().AddComponent<Image>();
+    button->gameObject().AddComponent<Button>();
+    Label("Label", &button->transform(), "go");
+    EXPECT_EQ(frame().texts, (Texts{"a", "b", "go", "c", "t"}));
+    EXPECT_EQ(frame().quads, 2);
+
+    // The backdrop image disabled: not drawn; enabled again: drawn.
+    backdrop->enabled = false;
+    EXPECT_EQ(frame().quads, 1);
+    backdrop->enabled = true;
+    EXPECT_EQ(frame().quads, 2);
+
+    // b reparented under the right panel, after c.
+    b->transform().SetParent(&right->transform());
+    EXPECT_EQ(frame().texts, (Texts{"a", "go", "c", "b", "t"}));
+    // The right panel moved before the left one.
+    right->transform().SetAsFirstSibling();
+    EXPECT_EQ(frame().texts, (Texts{"c", "b", "a", "go", "t"}));
+    // The top canvas sorted below the other one.
+    topCanvas->sortingOrder = -1;
+    EXPECT_EQ(frame().texts, (Texts{"t", "c", "b", "a", "go"}));
+    // The left panel deactivated, then a canvas group without alpha over the right panel.
+    left->gameObject().SetActive(false);
+    EXPECT_EQ(frame().texts, (Texts{"t", "c", "b"}));
+    right->gameObject().AddComponent<CanvasGroup>()->alpha = 0.f;
+    EXPECT_EQ(frame().texts, (Texts{"t"}));
+    // Destroyed: the top canvas's label.
+    DestroyImmediate(&top->transform().GetChild(0).gameObject());
+    EXPECT_EQ(frame().texts, Texts{});
 }
