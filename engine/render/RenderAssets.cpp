@@ -48,8 +48,7 @@ std::unique_ptr<Texture2D> LoadTextureFile(std::string_view assetPath) {
 // A material file; a missing file is no asset, a malformed one an error line and no asset.
 std::unique_ptr<Material> LoadMaterialFile(std::string_view assetPath) {
     if (!IsSafeAssetPath(assetPath)) return nullptr;
-    const fs::path file =
-        fs::path(Resources::contentRoot()) / (std::string(assetPath) + ".json");
+    const fs::path file = fs::path(Resources::contentRoot()) / (std::string(assetPath) + ".json");
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return nullptr;
     std::ifstream in(file);
@@ -65,8 +64,7 @@ std::unique_ptr<Material> LoadMaterialFile(std::string_view assetPath) {
         if (const auto t = j.find("mainTexture"); t != j.end()) {
             const std::string texture = t->get<std::string>();
             material->mainTexture = Resources::Load<Texture2D>(texture);
-            if (!material->mainTexture)
-                throw std::runtime_error("no texture asset " + texture);
+            if (!material->mainTexture) throw std::runtime_error("no texture asset " + texture);
         }
         return material;
     } catch (const std::exception& e) {

@@ -38,7 +38,7 @@ public:
         OptionsMenuToGameplayMenu, GameplayMenuToOptionsMenu, OptionsMenuToGraphicsMenu,
         GraphicsMenuToOptionsMenu;
     std::string ButtonClickSFX = "Click";
-    std::string MainMenuSFX = "BG"; // empty: the navigator leaves the music to others
+    std::string MainMenuSFX = "BG";               // empty: the navigator leaves the music to others
     engine::Ref<engine::EventSystem> eventSystem; // found at start
 
     // ---- Transitions (each plays its state, then clicks) ----
