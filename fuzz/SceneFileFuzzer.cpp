@@ -4,27 +4,18 @@
 // report, a hang) is a finding.
 #include <cstdint>
 #include <cstdlib>
-#include "engine/all/EngineComponents.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
-#include "engine/reflect/Registry.h"
 #include "engine/sceneio/SceneFiles.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/GameComponents.h"
+#include "fuzz/GameContent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string file = fuzz::ScratchPath("scene.json");
-    static const bool registered = [] {
-        engine::RegisterEngineComponents(engine::Registry::Global());
-        RegisterGameComponents(engine::Registry::Global());
-        return true;
-    }();
-    (void)registered;
+    fuzz::RegisterGameTypesOnce();
     fuzz::WriteFile(file, data, size);
     engine::Engine engine;
-    engine::Resources::SetContentRoot(FUZZ_CONTENT_DIR);
-    RegisterGameAssetLoaders();
+    fuzz::UseGameContent();
     engine::Scene* before = &engine.activeScene();
     try {
         engine::SceneFiles::LoadScene(file);
