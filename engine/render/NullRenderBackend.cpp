@@ -12,6 +12,7 @@ void NullRenderBackend::BeginFrame(int screenWidth, int screenHeight) {
     current_.cameras.clear();
     current_.blits.clear();
     current_.quads = 0;
+    current_.triangles = 0;
     texts_ = 0; // the strings stay for reuse: a steady frame's labels allocate nothing
 }
 
@@ -35,7 +36,12 @@ void NullRenderBackend::DrawQuad(const QuadDraw& quad) {
     ++current_.quads;
 }
 
+void NullRenderBackend::DrawTriangles(const TrianglesDraw& triangles) {
+    current_.triangles += int(triangles.vertices.size() / 3);
+}
+
 void NullRenderBackend::DrawText(const TextDraw& text) {
+    if (text.text.empty()) return;
     std::vector<std::string>& texts = current_.texts;
     if (texts_ < texts.size())
         texts[texts_].assign(text.text);

@@ -27,7 +27,8 @@ public:
         std::vector<CameraRecord> cameras; // in drawing order
         std::vector<BlitRecord> blits;
         int quads = 0;
-        std::vector<std::string> texts; // the labels drawn, in order
+        int triangles = 0;              // of DrawTriangles calls
+        std::vector<std::string> texts; // the labels drawn, in order (a lone caret is none)
     };
 
     const char* name() const override { return "null"; }
@@ -44,6 +45,7 @@ public:
     void Blit(const Texture& source, RenderTexture* destination, const Material* material,
               int pass) override;
     void DrawQuad(const QuadDraw& quad) override;
+    void DrawTriangles(const TrianglesDraw& triangles) override;
     void DrawText(const TextDraw& text) override;
     void EndFrame() override;
 

@@ -5,7 +5,8 @@
 //   BeginFrame(screen size)
 //   for each camera by depth:  DrawCamera(...)  then, when it has image effects, the effects'
 //                              Blit calls, then a final Blit into the camera's target
-//   DrawQuad(...) / DrawText(...) for screen-space overlays (UI, fades), in submission order
+//   DrawQuad(...) / DrawTriangles(...) / DrawText(...) for screen-space overlays (UI, fades), in
+//                              submission order
 //   EndFrame()                 (present)
 //
 // The null backend (headless) records what would have been drawn; the OpenGL backend of the
@@ -46,6 +47,21 @@ struct QuadDraw {
     const Material* material = nullptr;
 };
 
+// A corner of a screen-space triangle: `position` in pixels from the bottom-left corner, `uv` in
+// normalised texture coordinates.
+struct UiVertex {
+    Vector2 position;
+    Vector2 uv;
+};
+
+// Screen-space triangles sharing one colour and texture (sliced, tiled and radially filled UI
+// images): every three vertices make a triangle.
+struct TrianglesDraw {
+    std::span<const UiVertex> vertices;
+    Color color = Color::white();
+    const Texture* texture = nullptr; // null: flat colour
+};
+
 // A label drawn in a screen-space rectangle: the backend lays it out with the named font, wrapping
 // at the rectangle's width and aligning it by `alignment` (fractions 0, 0.5 or 1 along x from the
 // left and along y from the top). Text outside the rectangle is still drawn (it overflows).
@@ -59,6 +75,12 @@ struct TextDraw {
     Vector2 alignment{0.f, 0.f};
     float lineSpacing = 1.f;
     Color color = Color::white();
+    // The insertion point of a focused input field: a bar `caretWidth` pixels wide drawn before
+    // the character at this byte offset of `text` (at its end when it equals the size); -1 none.
+    // An empty text with a caret draws only the caret, where the text would start.
+    int caretIndex = -1;
+    float caretWidth = 1.f;
+    Color caretColor = Color::white();
 };
 
 class RenderBackend {
@@ -71,6 +93,7 @@ public:
     virtual void Blit(const Texture& source, RenderTexture* destination, const Material* material,
                       int pass) = 0;
     virtual void DrawQuad(const QuadDraw& quad) = 0;
+    virtual void DrawTriangles(const TrianglesDraw& triangles) {}
     virtual void DrawText(const TextDraw& text) {}
     virtual void EndFrame() {}
     virtual void OnScreenResized(int width, int height, bool fullScreen) {}

@@ -27,6 +27,9 @@ public:
     Rect rect;                 // pixels of the texture
     Vector2 pivot{0.5f, 0.5f}; // normalised within rect
     float pixelsPerUnit = 100.f;
+    // Widths of the edges that a sliced UI image keeps unscaled, in texture pixels: left, bottom,
+    // right, top (x, y, z, w).
+    Vector4 border{0.f, 0.f, 0.f, 0.f};
 
     // Size in world units (rect size / pixelsPerUnit).
     Vector2 size() const;

@@ -27,6 +27,7 @@ void Image::Reflect(Visitor& v) {
     v.Field("fillOrigin", fillOrigin);
     v.Field("fillClockwise", fillClockwise);
     v.Field("preserveAspect", preserveAspect);
+    v.Field("fillCenter", fillCenter);
     v.Property(
         "fillAmount", [this] { return fillAmount(); }, [this](float a) { SetFillAmount(a); });
 }

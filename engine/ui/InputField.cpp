@@ -1,6 +1,9 @@
 #include "engine/ui/InputField.h"
 
+#include <algorithm>
+#include <cmath>
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/Visitor.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -43,6 +46,7 @@ void InputField::Assign(std::string text, bool notify) {
 void InputField::ActivateInputField() {
     if (!CanReceiveInput()) return;
     focused_ = true;
+    caretSince_ = Time::unscaledTime();
     Select();
 }
 
@@ -64,8 +68,16 @@ bool InputField::TypeText(std::string_view typed) {
             next.push_back(c);
         }
     }
+    caretSince_ = Time::unscaledTime();
     SetText(std::move(next));
     return true;
+}
+
+bool InputField::IsCaretShown(float now) const {
+    if (!focused_ || readOnly) return false;
+    if (!(caretBlinkRate > 0.f)) return true;
+    const float period = 1.f / caretBlinkRate;
+    return std::fmod(std::max(now - caretSince_, 0.f), period) < period * 0.5f;
 }
 
 bool InputField::OnPointerClick(Vector2) {
@@ -85,6 +97,9 @@ void InputField::Reflect(Visitor& v) {
     v.Field("placeholder", placeholder);
     v.Field("characterLimit", characterLimit);
     v.Field("readOnly", readOnly);
+    v.Field("caretBlinkRate", caretBlinkRate);
+    v.Field("caretWidth", caretWidth);
+    v.Field("caretColor", caretColor);
     v.Field("onValueChanged", onValueChanged);
     v.Field("onEndEdit", onEndEdit);
     v.Property(

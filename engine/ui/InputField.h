@@ -1,7 +1,9 @@
 #pragma once
 // InputField: a one-line text entry. Typing goes through TypeText while the field is focused
 // (a tap focuses it); onValueChanged follows every change of the text, onEndEdit runs when the
-// field loses focus. The text label and the placeholder, when set, mirror the text.
+// field loses focus. The text label and the placeholder, when set, mirror the text. While the
+// field is focused its caret blinks at the insertion point (the end of the text), shown solid
+// for the first half-period after focusing and after every keystroke.
 #include <string>
 #include <string_view>
 #include "engine/core/Event.h"
@@ -19,6 +21,9 @@ public:
     Ref<Graphic> placeholder; // shown while the text is empty
     int characterLimit = 0;   // in characters (UTF-8 code points); 0 = none
     bool readOnly = false;
+    float caretBlinkRate = 0.85f; // blinks per second; 0 = always shown
+    int caretWidth = 1;           // pixels
+    Color caretColor{0.196f, 0.196f, 0.196f, 1.f};
     Event<std::string> onValueChanged;
     Event<std::string> onEndEdit;
 
@@ -37,6 +42,8 @@ public:
     // Appends typed characters while focused and editable; false otherwise. "\b" deletes the
     // last character.
     bool TypeText(std::string_view typed);
+    // Whether the caret is drawn at unscaled time `now` (focused and in the lit half of a blink).
+    bool IsCaretShown(float now) const;
 
     bool HandlesPointerClick() const override { return true; }
     bool OnPointerClick(Vector2) override;
@@ -50,6 +57,7 @@ private:
     void UpdateLabel();
     std::string text_;
     bool focused_ = false;
+    float caretSince_ = 0.f; // unscaled time the blink last restarted
 };
 
 } // namespace engine

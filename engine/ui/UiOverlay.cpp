@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/DrawOrder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ImageMesh.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -126,6 +129,7 @@ void UiOverlay::Gather() {
         return !canvas || canvas->rootCanvas()->renderMode == RenderMode::WorldSpace;
     });
     SortInDrawOrder(graphics);
+    FindObjectsOfType(fields_);
     entries_.clear();
     selectables_.clear();
     groups_.clear();
@@ -136,6 +140,9 @@ void UiOverlay::Gather() {
         e.text = dynamic_cast<Text*>(g);
         e.image = dynamic_cast<Image*>(g);
         e.raw = dynamic_cast<RawImage*>(g);
+        if (e.text)
+            for (InputField* f : fields_)
+                if (f->textComponent.get() == e.text) e.field = f;
         e.selectablesBegin = uint32_t(selectables_.size());
         for (const auto& c : g->gameObject().components())
             if (auto* s = dynamic_cast<Selectable*>(c.get()); s && !s->isDestroyed())
@@ -178,7 +185,9 @@ void UiOverlay::Draw(RenderBackend& backend, const Entry& e) {
     if (color.a <= 0.f) return;
     const Rect r = ScreenRectOf(*rt);
     if (Text* text = e.text) {
-        if (text->text.empty()) return;
+        InputField* field = e.field;
+        const bool caret = field && field->IsCaretShown(Time::unscaledTime());
+        if (text->text.empty() && !caret) return;
         std::string_view shown = text->text;
         if (text->supportRichText && shown.find('<') != std::string_view::npos) {
             PlainTextInto(plain_, shown);
@@ -195,6 +204,13 @@ void UiOverlay::Draw(RenderBackend& backend, const Entry& e) {
         d.alignment = {HorizontalFraction(text->alignment), VerticalFraction(text->alignment)};
         d.lineSpacing = text->lineSpacing;
         d.color = color;
+        if (caret) {
+            // Typing always goes to the end of the text.
+            d.caretIndex = int(shown.size());
+            d.caretWidth = float(std::max(field->caretWidth, 1));
+            d.caretColor = field->caretColor;
+            d.caretColor.a *= color.a;
+        }
         backend.DrawText(d);
         ++drawn_;
         return;
@@ -203,14 +219,39 @@ void UiOverlay::Draw(RenderBackend& backend, const Entry& e) {
     q.screenRect = r;
     q.color = color;
     if (Image* image = e.image) {
-        if (Sprite* sprite = image->sprite.get()) {
+        Sprite* sprite = image->sprite.get();
+        if (sprite) {
             if (!sprite->texture) return;
             q.texture = sprite->texture.get();
             q.uvRect = sprite->uvRect();
         }
+        if (NeedsImageMesh(*image)) {
+            const Rect local = rt->rect();
+            const float pixelScale = local.width > 0.f ? r.width / local.width : 1.f;
+            mesh_.clear();
+            AppendImageMesh(*image, r, q.uvRect, pixelScale, mesh_);
+            if (mesh_.empty()) return;
+            backend.DrawTriangles({mesh_, color, q.texture});
+            ++drawn_;
+            return;
+        }
+        if (image->type == Image::Type::Simple && image->preserveAspect && sprite &&
+            sprite->rect.width > 0.f && sprite->rect.height > 0.f && r.width > 0.f &&
+            r.height > 0.f) {
+            // The sprite's shape, as large as fits, centred in the rectangle.
+            const float aspect = sprite->rect.width / sprite->rect.height;
+            if (r.width / r.height > aspect) {
+                const float w = r.height * aspect;
+                q.screenRect.x += (r.width - w) * 0.5f;
+                q.screenRect.width = w;
+            } else {
+                const float h = r.width / aspect;
+                q.screenRect.y += (r.height - h) * 0.5f;
+                q.screenRect.height = h;
+            }
+        }
         if (image->type == Image::Type::Filled) {
-            // Horizontal and vertical fills show the filled part; radial fills are drawn whole
-            // while anything is filled.
+            // Horizontal and vertical fills show the filled part.
             const float f = image->fillAmount();
             if (f <= 0.f) return;
             const bool fromEnd = image->fillOrigin == 1;

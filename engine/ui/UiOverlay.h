@@ -1,8 +1,10 @@
 #pragma once
 // UiOverlay: draws the shown UI graphics of screen-space canvases on top of every camera, each
-// frame, in drawing order (see DrawOrder.h): images and raw images as textured quads, texts as
-// labels for the backend to lay out. Colours carry the canvas groups' alpha, the canvas-renderer
-// alpha and the tint of the widget state (a pressed or disabled button).
+// frame, in drawing order (see DrawOrder.h): images and raw images as textured quads (sliced,
+// tiled and radially filled images as triangles, see ImageMesh.h), texts as labels for the
+// backend to lay out, with the blinking caret of a focused input field. Colours carry the canvas
+// groups' alpha, the canvas-renderer alpha and the tint of the widget state (a pressed or disabled
+// button).
 //
 // Made by the first enabled Canvas of an engine; it registers itself with the render world.
 // When the screen changes size, root screen-space canvases are fitted to the new size, so the UI
@@ -20,6 +22,7 @@ class Canvas;
 class CanvasGroup;
 class Graphic;
 class Image;
+class InputField;
 class RawImage;
 class RectTransform;
 class Selectable;
@@ -56,6 +59,7 @@ private:
         Text* text = nullptr;
         Image* image = nullptr;
         RawImage* raw = nullptr;
+        InputField* field = nullptr; // the input field this text shows, if any
         uint32_t selectablesBegin = 0, selectablesEnd = 0;
         uint32_t groupsBegin = 0, groupsEnd = 0;
     };
@@ -76,7 +80,9 @@ private:
     std::vector<CanvasState> canvasStates_;
     uint64_t gatheredVersion_ = 0;
     bool gathered_ = false;
-    std::string plain_; // a rich text without its tags
+    std::string plain_;               // a rich text without its tags
+    std::vector<UiVertex> mesh_;      // the triangles of the image being drawn
+    std::vector<InputField*> fields_; // scratch of Gather
 };
 
 } // namespace engine

@@ -287,6 +287,7 @@ public:
     void Blit(const Texture& source, RenderTexture* destination, const Material* material,
               int pass) override;
     void DrawQuad(const QuadDraw& quad) override;
+    void DrawTriangles(const TrianglesDraw& triangles) override;
     void DrawText(const TextDraw& text) override;
 
     void EndFrame() override {
@@ -726,6 +727,20 @@ void GlRenderBackend::DrawQuad(const QuadDraw& quad) {
     DrawFlat(v, 6, quad.color, tex, tex ? 1 : 0);
 }
 
+void GlRenderBackend::DrawTriangles(const TrianglesDraw& triangles) {
+    bool flip = false;
+    const GLuint tex = triangles.texture ? TextureOf(*triangles.texture, flip) : 0;
+    scratch_.clear();
+    for (const UiVertex& p : triangles.vertices) {
+        scratch_.push_back(NdcX(p.position.x));
+        scratch_.push_back(NdcY(p.position.y));
+        scratch_.push_back(p.uv.x);
+        scratch_.push_back(flip ? 1.f - p.uv.y : p.uv.y);
+    }
+    DrawFlat(scratch_.data(), int(triangles.vertices.size() / 3 * 3), triangles.color, tex,
+             tex ? 1 : 0);
+}
+
 TextAtlas* GlRenderBackend::FontOf(const TextDraw& text) {
     const FontKey key{text.bold, text.italic, std::clamp(text.fontSize, 1, 256)};
     auto it = fonts_.find(key);
@@ -748,10 +763,18 @@ TextAtlas* GlRenderBackend::FontOf(const TextDraw& text) {
 }
 
 void GlRenderBackend::DrawText(const TextDraw& text) {
-    if (text.text.empty() || text.color.a <= 0.f) return;
+    const bool caret = text.caretIndex >= 0 && text.caretColor.a > 0.f;
+    if ((text.text.empty() || text.color.a <= 0.f) && !caret) return;
     TextAtlas* atlas = FontOf(text);
     if (!atlas) return;
     const std::u32string chars = DecodeUtf8(text.text);
+    // The caret stands before this character (counted in code points).
+    size_t caretChar = std::u32string::npos;
+    if (caret)
+        caretChar =
+            DecodeUtf8(text.text.substr(0, std::min(size_t(text.caretIndex), text.text.size())))
+                .size();
+    float caretX = 0.f, caretY = 0.f;
     // Lines: hard breaks, and soft breaks at spaces where a word would cross the right edge.
     struct Line {
         size_t begin, end;
@@ -795,6 +818,10 @@ void GlRenderBackend::DrawText(const TextDraw& text) {
         float x = std::round(r.x + (r.width - float(line.width)) * text.alignment.x);
         const float y = std::round(top);
         for (size_t i = line.begin; i < line.end; ++i) {
+            if (i == caretChar) {
+                caretX = x;
+                caretY = y;
+            }
             const TextAtlas::Glyph& g = atlas->Get(chars[i]);
             if (g.width > 0) {
                 const float x0 = NdcX(x), x1 = NdcX(x + float(g.width));
@@ -805,9 +832,21 @@ void GlRenderBackend::DrawText(const TextDraw& text) {
             }
             x += float(g.advance);
         }
+        if (caretChar == line.end) {
+            caretX = x;
+            caretY = y;
+        }
         top -= lineStep;
     }
-    DrawFlat(scratch_.data(), int(scratch_.size() / 4), text.color, atlas->texture(), 2);
+    if (text.color.a > 0.f)
+        DrawFlat(scratch_.data(), int(scratch_.size() / 4), text.color, atlas->texture(), 2);
+    if (caret) {
+        const float x0 = NdcX(caretX), x1 = NdcX(caretX + std::max(text.caretWidth, 1.f));
+        const float y1 = NdcY(caretY), y0 = NdcY(caretY - float(atlas->lineHeight()));
+        const float v[] = {x0, y0, 0, 0, x1, y0, 1, 0, x1, y1, 1, 1,
+                           x0, y0, 0, 0, x1, y1, 1, 1, x0, y1, 0, 1};
+        DrawFlat(v, 6, text.caretColor, 0, 0);
+    }
 }
 
 } // namespace

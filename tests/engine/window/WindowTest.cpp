@@ -25,6 +25,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -73,6 +75,25 @@ protected:
         Material* m = renderer->material();
         m->color = color;
         return m;
+    }
+
+    // A screen-space canvas covering the window, with an event system.
+    Transform* MakeCanvas() {
+        GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        RectTransform* canvasRect = RectTransform::CreateObject("Canvas");
+        canvasRect->gameObject().AddComponent<Canvas>()->FitToScreen(320.f, 240.f);
+        return &canvasRect->transform();
+    }
+
+    // A rectangle of w x h pixels with its bottom-left corner at (x, y) of its parent.
+    static RectTransform* Place(const char* name, Transform* parent, float x, float y, float w,
+                                float h) {
+        RectTransform* rt = RectTransform::CreateObject(name, parent);
+        rt->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+        rt->pivot = {0.f, 0.f};
+        rt->sizeDelta = {w, h};
+        rt->SetAnchoredPosition({x, y});
+        return rt;
     }
 
     Engine engine;
@@ -347,4 +368,102 @@ TEST_F(WindowTest, ReboundControlsFollowTheKeyboardAndThePad) {
     EXPECT_TRUE(Input::GetButtonDown("Jump"));
     EXPECT_TRUE(Input::GetKey(KeyCode::J));
     KeyBindings::ResetToDefaults();
+}
+
+TEST_F(WindowTest, FilledImagesShowTheirShareForEveryFillMethod) {
+    MakeCamera(Color::black());
+    Transform* canvas = MakeCanvas();
+    // 200 x 200 pixels centred in the window: the centre is (160, 120).
+    auto* image =
+        Place("Ring", canvas, 60.f, 20.f, 200.f, 200.f)->gameObject().AddComponent<Image>();
+    image->type = Image::Type::Filled;
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        Vector2 lit, dark; // a pixel inside the filled part and one outside it
+        float share;       // of the rectangle filled
+    };
+    using M = Image::FillMethod;
+    const Case cases[] = {
+        {M::Radial360, 2, true, 0.25f, {210, 170}, {110, 170}, 0.25f},  // top: the top-right
+        {M::Radial360, 2, false, 0.25f, {110, 170}, {210, 170}, 0.25f}, // quarter, or top-left
+        {M::Radial360, 0, true, 0.25f, {110, 70}, {210, 70}, 0.25f},    // bottom: bottom-left
+        {M::Radial360, 1, true, 0.5f, {160, 60}, {160, 180}, 0.5f},     // right: lower half
+        {M::Radial180, 0, true, 0.5f, {110, 120}, {210, 120}, 0.5f},    // bottom edge: left half
+        {M::Radial90, 0, false, 0.5f, {220, 60}, {80, 200}, 0.5f},      // corner: under diagonal
+        {M::Horizontal, 1, true, 0.25f, {250, 120}, {200, 120}, 0.25f}, // from the right
+        {M::Vertical, 0, true, 0.75f, {160, 160}, {160, 210}, 0.75f},   // from the bottom
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << int(c.method) << " origin " << c.origin << " amount " << c.amount);
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->fillClockwise = c.clockwise;
+        image->SetFillAmount(c.amount);
+        const Capture& frame = Frame();
+        EXPECT_TRUE(Near(frame.Pixel(int(c.lit.x), int(c.lit.y)), Color::white()));
+        EXPECT_TRUE(Near(frame.Pixel(int(c.dark.x), int(c.dark.y)), Color::black()));
+        const int white = CountPixels(frame, [](const Color& p) { return p.r > 0.5f; });
+        EXPECT_NEAR(float(white) / (200.f * 200.f), c.share, 0.01f);
+    }
+    image->SetFillAmount(0.f);
+    EXPECT_EQ(CountPixels(Frame(), [](const Color& p) { return p.r > 0.5f; }), 0);
+}
+
+TEST_F(WindowTest, SlicedImagesKeepTheirCornersAndTiledImagesRepeatTheSprite) {
+    MakeCamera(Color::black());
+    Transform* canvas = MakeCanvas();
+    // 30 x 30 pixels: 10-pixel red corners, green edges, a blue middle.
+    auto texture = std::make_unique<Texture2D>(30, 30);
+    texture->filterMode = FilterMode::Point;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const int edges = (x < 10 || x >= 20 ? 1 : 0) + (y < 10 || y >= 20 ? 1 : 0);
+            texture->SetPixel(x, y,
+                              edges == 2   ? Color::red()
+                              : edges == 1 ? Color{0.f, 1.f, 0.f, 1.f}
+                                           : Color{0.f, 0.f, 1.f, 1.f});
+        }
+    texture->Apply();
+    std::unique_ptr<Sprite> sprite = Sprite::Create(Ref<Texture2D>(texture.get()));
+    sprite->border = {10.f, 10.f, 10.f, 10.f};
+
+    RectTransform* slicedRect = Place("Panel", canvas, 20.f, 120.f, 200.f, 100.f);
+    auto* sliced = slicedRect->gameObject().AddComponent<Image>();
+    sliced->sprite = sprite.get();
+    sliced->type = Image::Type::Sliced;
+    auto* tiled =
+        Place("Floor", canvas, 20.f, 20.f, 75.f, 30.f)->gameObject().AddComponent<Image>();
+    tiled->sprite = sprite.get();
+    tiled->type = Image::Type::Tiled;
+
+    const Color red = Color::red(), green{0.f, 1.f, 0.f, 1.f}, blue{0.f, 0.f, 1.f, 1.f};
+    {
+        const Capture& c = Frame();
+        // Every corner stays 10 pixels wide and high; edges and middle stretch.
+        EXPECT_TRUE(Near(c.Pixel(20 + 5, 120 + 5), red));
+        EXPECT_TRUE(Near(c.Pixel(20 + 15, 120 + 5), green));
+        EXPECT_TRUE(Near(c.Pixel(20 + 5, 120 + 15), green));
+        EXPECT_TRUE(Near(c.Pixel(20 + 194, 120 + 94), red));
+        EXPECT_TRUE(Near(c.Pixel(20 + 184, 120 + 94), green));
+        EXPECT_TRUE(Near(c.Pixel(20 + 100, 120 + 95), green));
+        EXPECT_TRUE(Near(c.Pixel(20 + 100, 120 + 50), blue));
+        // Tiles of 30 pixels from the left; the third is cut after 15, showing the left half.
+        for (int x : {5, 35, 65})
+            EXPECT_TRUE(Near(c.Pixel(20 + x, 20 + 5), red)) << x;
+        for (int x : {15, 45, 72})
+            EXPECT_TRUE(Near(c.Pixel(20 + x, 20 + 5), green)) << x;
+        EXPECT_TRUE(Near(c.Pixel(20 + 77, 20 + 5), Color::black()));
+    }
+    // Without the middle, and smaller: the corners keep their size.
+    sliced->fillCenter = false;
+    slicedRect->sizeDelta = {60.f, 40.f};
+    const Capture& c = Frame();
+    EXPECT_TRUE(Near(c.Pixel(20 + 5, 120 + 5), red));
+    EXPECT_TRUE(Near(c.Pixel(20 + 15, 120 + 5), green));
+    EXPECT_TRUE(Near(c.Pixel(20 + 54, 120 + 34), red));
+    EXPECT_TRUE(Near(c.Pixel(20 + 30, 120 + 20), Color::black()));
 }
