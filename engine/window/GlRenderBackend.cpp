@@ -37,14 +37,20 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel, uView, uProj;
 uniform mat3 uNormalMatrix;
+uniform mat4 uLightMatrix;  // world to shadow-map coordinates (0..1 in x, y and depth)
+uniform float uNormalBias;  // world units the shadow lookup moves off the surface
 out vec3 vNormal;
 out vec2 vUv;
 out float vDistance;
+out vec4 vShadow;
 void main() {
-    vec4 view = uView * (uModel * vec4(aPos, 1.0));
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 view = uView * world;
     vDistance = length(view.xyz);
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
+    vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
+    vShadow = uLightMatrix * vec4(world.xyz + n * uNormalBias, 1.0);
     gl_Position = uProj * view;
 }
 )";
@@ -53,6 +59,7 @@ constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
 in float vDistance;
+in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uHasTexture;
@@ -62,12 +69,30 @@ uniform int uLit;
 uniform vec3 uToLight;     // world direction towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowMode;   // 0 none, 1 hard (one comparison), 2 soft (3 x 3 filtered comparisons)
+uniform float uShadowTexel; // one texel of the shadow map in its 0..1 coordinates
 uniform int uFogMode;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogParams;   // density, start, end
 uniform vec3 uFogColor;
 uniform vec3 uFarColor;
 uniform float uFar;
 out vec4 fragColor;
+
+// How much of the sun reaches this point: 1 in the open, 0 in full shadow. Points outside the
+// shadow map are in the open.
+float SunVisible() {
+    if (uShadowMode == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    if (uShadowMode == 1) return texture(uShadowMap, p);
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
+    return sum / 9.0;
+}
+
 void main() {
     vec2 uv = vUv * uUvTransform.xy + uUvTransform.zw;
     if (uFlipV == 1) uv.y = 1.0 - uv.y;
@@ -76,7 +101,9 @@ void main() {
     vec3 rgb = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
-        rgb *= uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+        float direct = max(dot(n, uToLight), 0.0);
+        if (direct > 0.0) direct *= SunVisible();
+        rgb *= uAmbient + uLightColor * direct;
     }
     float d = vDistance;
     float keep = 1.0;
@@ -89,6 +116,19 @@ void main() {
     rgb = mix(rgb, uFarColor, smoothstep(0.8 * uFar, uFar, d));
     fragColor = vec4(rgb, base.a);
 }
+)";
+
+// The depth pass from the sun: only the depth of the shadow casters is written.
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel, uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 constexpr const char* kFlatVertex = R"(#version 330 core
@@ -198,6 +238,19 @@ struct GpuTarget {
     int width = 0, height = 0;
 };
 
+// The sun's depth picture for the shadows of the camera being drawn.
+struct ShadowMap {
+    GLuint fbo = 0, depth = 0;
+    int size = 0;
+};
+
+// The multisampled picture a camera draws into when anti-aliasing is on; resolved into the
+// camera's real target (the window or a render texture) once the camera is drawn.
+struct MultisampleTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+};
+
 struct FontKey {
     bool bold, italic;
     int size;
@@ -209,6 +262,8 @@ public:
     explicit GlRenderBackend(std::shared_ptr<Window::Impl> window) : window_(std::move(window)) {
         window_->MakeCurrent();
         meshProgram_ = Link(kMeshVertex, kMeshFragment, "mesh");
+        depthProgram_ = Link(kDepthVertex, kDepthFragment, "shadow depth");
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
         flatProgram_ = Link(kFlatVertex, kFlatFragment, "flat");
         glGenVertexArrays(1, &flatVao_);
         glGenBuffers(1, &flatVbo_);
@@ -226,6 +281,14 @@ public:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        // Shadow lookups always find a depth texture, even with shadows off: a 1 x 1 far plane.
+        const float far = 1.f;
+        glGenTextures(1, &noShadow_);
+        glBindTexture(GL_TEXTURE_2D, noShadow_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     &far);
+        SetShadowSampling(false);
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
 
     ~GlRenderBackend() override {
@@ -240,9 +303,14 @@ public:
             if (p) glDeleteProgram(p);
         fonts_.clear();
         glDeleteTextures(1, &white_);
+        glDeleteTextures(1, &noShadow_);
+        FreeShadowMap();
+        FreeMultisample();
+        FreeScreenCopy();
         glDeleteBuffers(1, &flatVbo_);
         glDeleteVertexArrays(1, &flatVao_);
         if (meshProgram_) glDeleteProgram(meshProgram_);
+        if (depthProgram_) glDeleteProgram(depthProgram_);
         if (flatProgram_) glDeleteProgram(flatProgram_);
     }
 
@@ -265,16 +333,24 @@ public:
         screenW_ = std::max(screenWidth, 1);
         screenH_ = std::max(screenHeight, 1);
         SDL_GL_GetDrawableSize(window_->window, &drawW_, &drawH_);
-        const int vsync = QualitySettings::vSyncCount() > 0 ? 1 : 0;
+        const int vsync = QualitySettings::vSyncCount();
         if (vsync != swapInterval_) {
-            SDL_GL_SetSwapInterval(vsync);
+            // Waiting for more than one blank is not offered everywhere: then every blank.
+            bool set = SDL_GL_SetSwapInterval(vsync) == 0;
+            if (!set && vsync > 1) set = SDL_GL_SetSwapInterval(1) == 0;
+            if (!set && vsync > 0 && !vsyncMissingLogged_) {
+                vsyncMissingLogged_ = true;
+                Debug::LogWarning(std::string("The display offers no vertical sync setting (") +
+                                  SDL_GetError() + "); frames are shown as they come");
+            }
             swapInterval_ = vsync;
         }
         textureLimit_ = QualitySettings::masterTextureLimit();
-        if (QualitySettings::antiAliasing() > 0)
-            glEnable(GL_MULTISAMPLE);
-        else
-            glDisable(GL_MULTISAMPLE);
+        const int asked = QualitySettings::antiAliasing();
+        samples_ = asked >= 2 ? std::min(asked, maxSamples_) : 0;
+        if (samples_ < 2) samples_ = 0;
+        msaaHolds_ = kNoTarget;
+        glEnable(GL_MULTISAMPLE);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, drawW_, drawH_);
         glDisable(GL_SCISSOR_TEST);
@@ -321,6 +397,44 @@ private:
     GLuint EffectProgram(const std::string& shader);
     TextAtlas* FontOf(const TextDraw& text);
     void DrawRenderer(Renderer& renderer, bool transparentPass);
+    // Draws the sun's shadow casters into the shadow map and sets lightMatrix_; false when
+    // there is nothing to draw it with.
+    bool RenderShadowMap(const Camera& camera, const Light& sun, const CameraDraw& draw);
+    void SetShadowSampling(bool filtered);
+    // The multisampled picture for a target of this size, (re)made as needed; null when the
+    // driver cannot make one.
+    MultisampleTarget* MultisampleOf(int width, int height);
+    // Puts the current picture of `target` (null: the window) into the multisampled picture, for
+    // a camera that draws over what is there.
+    void CopyIntoMultisample(RenderTexture* target, int width, int height);
+    // Draws `texture` over the whole of the bound target, as it is.
+    void CopyTexture(GLuint texture);
+    // The quad covering the bound target, with the current program and textures.
+    void DrawFullQuad(bool flipV);
+    std::uint64_t KeyOf(const RenderTexture* target) const {
+        return target ? target->GetInstanceID() : 0;
+    }
+    // Something else drew into `key`'s picture: the multisampled copy is out of date.
+    void Touched(std::uint64_t key) {
+        if (msaaHolds_ == key) msaaHolds_ = kNoTarget;
+    }
+    void FreeShadowMap() {
+        glDeleteFramebuffers(1, &shadow_.fbo);
+        glDeleteTextures(1, &shadow_.depth);
+        shadow_ = {};
+    }
+    void FreeMultisample() {
+        glDeleteFramebuffers(1, &msaa_.fbo);
+        glDeleteRenderbuffers(1, &msaa_.color);
+        glDeleteRenderbuffers(1, &msaa_.depth);
+        msaa_ = {};
+    }
+    void FreeScreenCopy() {
+        glDeleteFramebuffers(1, &screenCopyFbo_);
+        glDeleteTextures(1, &screenCopy_);
+        screenCopyFbo_ = screenCopy_ = 0;
+        screenCopyW_ = screenCopyH_ = 0;
+    }
     void DrawFlat(const float* vertices, int count, const Color& color, GLuint texture, int mode);
     void FreeMesh(GpuMesh& m) {
         glDeleteBuffers(1, &m.vbo);
@@ -338,13 +452,30 @@ private:
     float NdcY(float y) const { return y / float(screenH_) * 2.f - 1.f; }
 
     std::shared_ptr<Window::Impl> window_;
-    GLuint meshProgram_ = 0, flatProgram_ = 0, flatVao_ = 0, flatVbo_ = 0, white_ = 0;
+    static constexpr std::uint64_t kNoTarget = ~std::uint64_t(0);
+    // Shadows reach this far from the camera (world units), and casters up to kShadowReach
+    // beyond that towards the sun still throw theirs into view.
+    static constexpr float kShadowDistance = 60.f, kShadowReach = 60.f;
+    static constexpr int kShadowMapSize = 2048;
+    GLuint meshProgram_ = 0, depthProgram_ = 0, flatProgram_ = 0, flatVao_ = 0, flatVbo_ = 0;
+    GLuint white_ = 0, noShadow_ = 0;
+    ShadowMap shadow_;
+    glm::mat4 lightMatrix_{1.f};
+    float shadowTexel_ = 0.f, normalBias_ = 0.f;
+    MultisampleTarget msaa_;
+    bool msaaFailed_ = false;
+    std::uint64_t msaaHolds_ = kNoTarget; // the target whose current picture msaa_ holds
+    GLuint screenCopyFbo_ = 0, screenCopy_ = 0;
+    int screenCopyW_ = 0, screenCopyH_ = 0;
+    GLint maxSamples_ = 0;
+    int samples_ = 0;
+    int shadowMode_ = 0; // of the camera being drawn: 0 none, 1 hard, 2 soft
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     std::unordered_map<std::uint64_t, GpuTarget> targets_;
     std::map<std::string, GLuint, std::less<>> effectPrograms_;
     std::map<FontKey, std::unique_ptr<TextAtlas>> fonts_;
-    bool fontMissingLogged_ = false;
+    bool fontMissingLogged_ = false, vsyncMissingLogged_ = false;
     int screenW_ = 1, screenH_ = 1, drawW_ = 1, drawH_ = 1;
     int swapInterval_ = -1, textureLimit_ = 0;
     std::uint64_t frame_ = 0;
@@ -509,26 +640,245 @@ GpuMesh* GlRenderBackend::MeshOf(Mesh& mesh) {
     return &m;
 }
 
+void GlRenderBackend::SetShadowSampling(bool filtered) {
+    const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+}
+
+bool GlRenderBackend::RenderShadowMap(const Camera& camera, const Light& sun,
+                                      const CameraDraw& draw) {
+    if (!depthProgram_) return false;
+    if (!shadow_.fbo) {
+        glGenTextures(1, &shadow_.depth);
+        glBindTexture(GL_TEXTURE_2D, shadow_.depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        SetShadowSampling(false);
+        glGenFramebuffers(1, &shadow_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_.depth,
+                               0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Debug::LogError("The driver cannot draw a shadow map; shadows are off");
+            FreeShadowMap();
+            depthProgram_ = 0;
+            return false;
+        }
+        shadow_.size = kShadowMapSize;
+    }
+
+    // The map covers a sphere round the part of the view within the shadow distance, seen from
+    // the sun. Its centre moves in whole texels so that shadow edges do not crawl as the camera
+    // turns and walks.
+    const float nearZ = camera.nearClipPlane;
+    const float farZ = std::max(nearZ + 0.01f, std::min(camera.farClipPlane, kShadowDistance));
+    Vector3 corners[8];
+    Vector3 centre{0.f};
+    for (int i = 0; i < 8; ++i) {
+        corners[i] = camera.ViewportToWorldPoint(
+            {float(i & 1), float((i >> 1) & 1), (i & 4) ? farZ : nearZ});
+        centre += corners[i] / 8.f;
+    }
+    float radius = 0.f;
+    for (const Vector3& c : corners)
+        radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius);
+    Vector3 toSun = -sun.transform().forward();
+    if (glm::length(toSun) < 1e-6f) toSun = {0.f, 1.f, 0.f};
+    toSun = glm::normalize(toSun);
+    const Vector3 up = std::abs(toSun.y) > 0.99f ? Vector3{0.f, 0.f, 1.f} : Vector3{0.f, 1.f, 0.f};
+    const glm::mat4 lightView = glm::lookAt(Vector3{0.f}, -toSun, up);
+    Vector3 c = Vector3(lightView * glm::vec4(centre, 1.f));
+    const float texel = 2.f * radius / float(shadow_.size);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const float distance = -c.z; // along the sun's rays, from the light space origin
+    const glm::mat4 lightProj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                           distance - radius - kShadowReach, distance + radius);
+    const glm::mat4 lightViewProj = lightProj * lightView;
+    // From clip space (-1..1) to the map's texture coordinates and depth (0..1).
+    const glm::mat4 toMap =
+        glm::translate(glm::mat4(1.f), Vector3{0.5f}) * glm::scale(glm::mat4(1.f), Vector3{0.5f});
+    lightMatrix_ = toMap * lightViewProj;
+    shadowTexel_ = 1.f / float(shadow_.size);
+    normalBias_ = 1.5f * texel;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+    glViewport(0, 0, shadow_.size, shadow_.size);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 4.f);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uLightViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProj));
+    const GLint modelLoc = glGetUniformLocation(depthProgram_, "uModel");
+    for (Renderer* renderer : draw.renderers) {
+        // Lit, opaque meshes on the sun's layers throw shadows; sprites, effects and
+        // see-through things do not.
+        if (!renderer->castShadows) continue;
+        if (!(sun.cullingMask & (1u << unsigned(renderer->gameObject().layer())))) continue;
+        if (dynamic_cast<SpriteRenderer*>(renderer)) continue;
+        const Material* material = renderer->sharedMaterial.get();
+        if (!material) material = Material::Default();
+        if (IsUnlit(material->shader) || material->color.a < 0.999f) continue;
+        auto* filter = renderer->GetComponent<MeshFilter>();
+        Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
+        if (!mesh || mesh->triangles.empty()) continue;
+        GpuMesh* gpu = MeshOf(*mesh);
+        if (gpu->indices == 0) continue;
+        const glm::mat4 model = renderer->transform().localToWorldMatrix();
+        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(model));
+        glBindVertexArray(gpu->vao);
+        glDrawElements(GL_TRIANGLES, gpu->indices, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+MultisampleTarget* GlRenderBackend::MultisampleOf(int width, int height) {
+    if (msaa_.fbo && msaa_.width == width && msaa_.height == height && msaa_.samples == samples_)
+        return &msaa_;
+    FreeMultisample();
+    msaaHolds_ = kNoTarget;
+    msaa_.width = width;
+    msaa_.height = height;
+    msaa_.samples = samples_;
+    glGenRenderbuffers(1, &msaa_.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaa_.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &msaa_.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaa_.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &msaa_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              msaa_.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Debug::LogError("The driver cannot draw " + std::to_string(samples_) +
+                        " samples per pixel; anti-aliasing is off");
+        FreeMultisample();
+        msaaFailed_ = true;
+        return nullptr;
+    }
+    return &msaa_;
+}
+
+void GlRenderBackend::CopyTexture(GLuint texture) {
+    const GLuint program = EffectProgram(std::string());
+    if (!program) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uSource"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    DrawFullQuad(false);
+}
+
+void GlRenderBackend::DrawFullQuad(bool flipV) {
+    const float v0 = flipV ? 1.f : 0.f, v1 = flipV ? 0.f : 1.f;
+    const float quad[] = {-1, -1, 0, v0, 1, -1, 1, v0, 1,  1, 1, v1,
+                          -1, -1, 0, v0, 1, 1,  1, v1, -1, 1, 0, v1};
+    glBindVertexArray(flatVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::CopyIntoMultisample(RenderTexture* target, int width, int height) {
+    GLuint source = 0;
+    if (target) {
+        source = TargetOf(*target)->color;
+    } else {
+        // The window's picture cannot be sampled: copy it into a texture first.
+        if (screenCopyW_ != width || screenCopyH_ != height) {
+            FreeScreenCopy();
+            glGenTextures(1, &screenCopy_);
+            glBindTexture(GL_TEXTURE_2D, screenCopy_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glGenFramebuffers(1, &screenCopyFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, screenCopyFbo_);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, screenCopy_,
+                                   0);
+            screenCopyW_ = width;
+            screenCopyH_ = height;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screenCopyFbo_);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        source = screenCopy_;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    CopyTexture(source);
+    msaaHolds_ = target ? target->GetInstanceID() : 0;
+}
+
 void GlRenderBackend::DrawCamera(const CameraDraw& draw) {
     const Camera& camera = *draw.camera;
+    const RenderSettings::State& env = RenderSettings::Get();
+
+    // The brightest directional light lights the scene; without one only the ambient light does.
+    const Light* sun = nullptr;
+    for (Light* l : draw.lights)
+        if (l->type == LightType::Directional && (!sun || l->intensity > sun->intensity)) sun = l;
+    // Its shadows: none when the quality settings or the light have them off (then there is no
+    // depth pass at all), hard ones when only hard shadows are allowed, else as the light asks.
+    int shadowMode = 0;
+    const ShadowQuality quality = QualitySettings::shadows();
+    if (sun && sun->shadows != LightShadows::None && quality != ShadowQuality::Disable)
+        shadowMode = sun->shadows == LightShadows::Soft && quality == ShadowQuality::All ? 2 : 1;
+    if (shadowMode && !RenderShadowMap(camera, *sun, draw)) shadowMode = 0;
+
     int w = 0, h = 0;
     BindTarget(draw.target, w, h);
+    const std::uint64_t key = KeyOf(draw.target);
+    const GLuint destination = draw.target ? TargetOf(*draw.target)->fbo : 0;
+    const bool clearsColour = camera.clearFlags == CameraClearFlags::Skybox ||
+                              camera.clearFlags == CameraClearFlags::SolidColor;
+    // With anti-aliasing the camera draws into the multisampled picture, which is resolved into
+    // the target below. A camera drawing over the picture (depth-only or no clearing) starts
+    // from what the target shows.
+    MultisampleTarget* msaa = samples_ && !msaaFailed_ ? MultisampleOf(w, h) : nullptr;
     const Rect& r = camera.rect;
     const int vx = int(std::lround(Clamp01(r.x) * float(w)));
     const int vy = int(std::lround(Clamp01(r.y) * float(h)));
     const int vw = std::max(1, int(std::lround(Clamp01(r.width) * float(w))));
     const int vh = std::max(1, int(std::lround(Clamp01(r.height) * float(h))));
+    const bool wholeTarget = vx == 0 && vy == 0 && vw == w && vh == h;
+    if (msaa) {
+        if (!clearsColour && msaaHolds_ != key) CopyIntoMultisample(draw.target, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaa->fbo);
+    }
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
 
-    const RenderSettings::State& env = RenderSettings::Get();
     Color background = camera.backgroundColor;
     if (camera.clearFlags == CameraClearFlags::Skybox && env.skybox)
         background = env.skybox.get()->color;
     GLbitfield clear = 0;
-    if (camera.clearFlags == CameraClearFlags::Skybox ||
-        camera.clearFlags == CameraClearFlags::SolidColor) {
+    if (clearsColour) {
         glClearColor(background.r, background.g, background.b, 1.f);
         clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
@@ -540,53 +890,72 @@ void GlRenderBackend::DrawCamera(const CameraDraw& draw) {
 
     view_ = camera.worldToCameraMatrix();
     proj_ = camera.projectionMatrix();
-    if (!meshProgram_) return;
-    glUseProgram(meshProgram_);
-    auto loc = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
-    glUniformMatrix4fv(loc("uView"), 1, GL_FALSE, glm::value_ptr(view_));
-    glUniformMatrix4fv(loc("uProj"), 1, GL_FALSE, glm::value_ptr(proj_));
+    if (meshProgram_) {
+        glUseProgram(meshProgram_);
+        auto loc = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
+        glUniformMatrix4fv(loc("uView"), 1, GL_FALSE, glm::value_ptr(view_));
+        glUniformMatrix4fv(loc("uProj"), 1, GL_FALSE, glm::value_ptr(proj_));
 
-    // The brightest directional light lights the scene; without one only the ambient light does.
-    const Light* sun = nullptr;
-    for (Light* l : draw.lights)
-        if (l->type == LightType::Directional && (!sun || l->intensity > sun->intensity)) sun = l;
-    Vector3 toLight{0.f, 1.f, 0.f};
-    Vector3 lightColor{0.f};
-    if (sun) {
-        toLight = -sun->transform().forward();
-        lightColor = Vector3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
+        Vector3 toLight{0.f, 1.f, 0.f};
+        Vector3 lightColor{0.f};
+        if (sun) {
+            toLight = -sun->transform().forward();
+            lightColor = Vector3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
+        }
+        glUniform3f(loc("uToLight"), toLight.x, toLight.y, toLight.z);
+        glUniform3f(loc("uLightColor"), lightColor.x, lightColor.y, lightColor.z);
+        const Color amb = env.ambientLight;
+        glUniform3f(loc("uAmbient"), amb.r * env.ambientIntensity, amb.g * env.ambientIntensity,
+                    amb.b * env.ambientIntensity);
+        const int fogMode = !env.fog                              ? 0
+                            : env.fogMode == FogMode::Linear      ? 1
+                            : env.fogMode == FogMode::Exponential ? 2
+                                                                  : 3;
+        glUniform1i(loc("uFogMode"), fogMode);
+        glUniform3f(loc("uFogParams"), env.fogDensity, env.fogStartDistance, env.fogEndDistance);
+        glUniform3f(loc("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
+        const Color far = env.fog ? env.fogColor : background;
+        glUniform3f(loc("uFarColor"), far.r, far.g, far.b);
+        glUniform1f(loc("uFar"), camera.farClipPlane);
+        glUniform1i(loc("uTexture"), 0);
+        glUniform1i(loc("uShadowMap"), 1);
+        glUniformMatrix4fv(loc("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(lightMatrix_));
+        glUniform1f(loc("uShadowTexel"), shadowTexel_);
+        glUniform1f(loc("uNormalBias"), shadowMode ? normalBias_ : 0.f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMode ? shadow_.depth : noShadow_);
+        if (shadowMode) SetShadowSampling(shadowMode == 2);
+        glActiveTexture(GL_TEXTURE0);
+        shadowMode_ = shadowMode;
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        for (Renderer* renderer : draw.renderers)
+            DrawRenderer(*renderer, false);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (Renderer* renderer : draw.renderers)
+            DrawRenderer(*renderer, true);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        glBindVertexArray(0);
     }
-    glUniform3f(loc("uToLight"), toLight.x, toLight.y, toLight.z);
-    glUniform3f(loc("uLightColor"), lightColor.x, lightColor.y, lightColor.z);
-    const Color amb = env.ambientLight;
-    glUniform3f(loc("uAmbient"), amb.r * env.ambientIntensity, amb.g * env.ambientIntensity,
-                amb.b * env.ambientIntensity);
-    const int fogMode = !env.fog                              ? 0
-                        : env.fogMode == FogMode::Linear      ? 1
-                        : env.fogMode == FogMode::Exponential ? 2
-                                                              : 3;
-    glUniform1i(loc("uFogMode"), fogMode);
-    glUniform3f(loc("uFogParams"), env.fogDensity, env.fogStartDistance, env.fogEndDistance);
-    glUniform3f(loc("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
-    const Color far = env.fog ? env.fogColor : background;
-    glUniform3f(loc("uFarColor"), far.r, far.g, far.b);
-    glUniform1f(loc("uFar"), camera.farClipPlane);
-    glUniform1i(loc("uTexture"), 0);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    for (Renderer* renderer : draw.renderers)
-        DrawRenderer(*renderer, false);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (Renderer* renderer : draw.renderers)
-        DrawRenderer(*renderer, true);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
+    if (msaa) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+        glBlitFramebuffer(vx, vy, vx + vw, vy + vh, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, destination);
+        // Outside a part-screen camera's rectangle the multisampled picture may hold anything.
+        const bool holds = msaaHolds_ == key || (clearsColour && wholeTarget);
+        msaaHolds_ = holds ? key : kNoTarget;
+    } else {
+        Touched(key);
+    }
 }
 
 void GlRenderBackend::DrawRenderer(Renderer& renderer, bool transparentPass) {
@@ -628,6 +997,7 @@ void GlRenderBackend::DrawRenderer(Renderer& renderer, bool transparentPass) {
     glUniform4f(loc("uColor"), color.r, color.g, color.b, color.a);
     glUniform4f(loc("uUvTransform"), uvTransform.x, uvTransform.y, uvTransform.z, uvTransform.w);
     glUniform1i(loc("uLit"), lit ? 1 : 0);
+    glUniform1i(loc("uShadowMode"), lit && renderer.receiveShadows ? shadowMode_ : 0);
     glActiveTexture(GL_TEXTURE0);
     bool flip = false;
     if (texture) {
@@ -660,6 +1030,7 @@ void GlRenderBackend::Blit(const Texture& source, RenderTexture* destination,
     const GLuint sourceId = TextureOf(source, flip);
     int w = 0, h = 0;
     BindTarget(destination, w, h);
+    Touched(KeyOf(destination));
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -676,14 +1047,7 @@ void GlRenderBackend::Blit(const Texture& source, RenderTexture* destination,
         }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sourceId);
-    const float v0 = flip ? 1.f : 0.f, v1 = flip ? 0.f : 1.f;
-    const float quad[] = {-1, -1, 0, v0, 1, -1, 1, v0, 1,  1, 1, v1,
-                          -1, -1, 0, v0, 1, 1,  1, v1, -1, 1, 0, v1};
-    glBindVertexArray(flatVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glBindVertexArray(0);
+    DrawFullQuad(flip);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawW_, drawH_);
 }

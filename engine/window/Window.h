@@ -21,8 +21,8 @@ struct WindowSettings {
     int width = 1280;
     int height = 720;
     bool fullScreen = false;
-    int antiAliasing = 0; // multisamples of the window's picture (0, 2, 4, 8)
-    int vSyncCount = 0;
+    // Anti-aliasing and vertical sync follow QualitySettings from the first frame on (the
+    // window's own picture has one sample per pixel; cameras draw multisampled off screen).
     bool hidden = false; // no window on the desktop (tests, captures)
 };
 
