@@ -28,6 +28,19 @@ void Show(const engine::Ref<engine::Text>& label, const char* text) {
     if (engine::Text* t = label.get()) t->text = text;
 }
 
+// The stored shadow text's setting; false for a text outside the choices.
+bool ShadowsOf(const std::string& stored, engine::ShadowQuality& quality) {
+    if (stored == "Disable")
+        quality = engine::ShadowQuality::Disable;
+    else if (stored == "HardOnly")
+        quality = engine::ShadowQuality::HardOnly;
+    else if (stored == "All")
+        quality = engine::ShadowQuality::All;
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 void ScreenSize::Reflect(engine::Visitor& v) {
@@ -105,17 +118,12 @@ void GraphicsMenuController::GetSetAntiAliasing() {
 }
 
 void GraphicsMenuController::GetSetShadows() {
-    const std::string s = PlayerPrefs::GetString(kShadowsKey, "All");
-    if (s == "Disable") {
-        Show(ShadowsValue, "Disable");
-        QualitySettings::SetShadows(engine::ShadowQuality::Disable);
-    } else if (s == "HardOnly") {
-        Show(ShadowsValue, "Hard");
-        QualitySettings::SetShadows(engine::ShadowQuality::HardOnly);
-    } else if (s == "All") {
-        Show(ShadowsValue, "Hard & Soft");
-        QualitySettings::SetShadows(engine::ShadowQuality::All);
-    }
+    engine::ShadowQuality quality{};
+    if (!ShadowsOf(PlayerPrefs::GetString(kShadowsKey, "All"), quality)) return;
+    Show(ShadowsValue, quality == engine::ShadowQuality::Disable    ? "Disable"
+                       : quality == engine::ShadowQuality::HardOnly ? "Hard"
+                                                                    : "Hard & Soft");
+    QualitySettings::SetShadows(quality);
 }
 
 void GraphicsMenuController::GetSetVSync() {
@@ -143,6 +151,18 @@ void GraphicsMenuController::GetSetResolution() {
 void GraphicsMenuController::ShowResolution() {
     if (engine::Text* label = ResolutionValue.get())
         label->text = std::to_string(width) + " X " + std::to_string(height);
+}
+
+void GraphicsMenuController::ApplyStoredSettings() {
+    QualitySettings::SetMasterTextureLimit(PlayerPrefs::GetInt(kTextureKey, 0));
+    QualitySettings::SetAntiAliasing(PlayerPrefs::GetInt(kAntiAliasingKey, 0));
+    engine::ShadowQuality quality{};
+    if (ShadowsOf(PlayerPrefs::GetString(kShadowsKey, "All"), quality))
+        QualitySettings::SetShadows(quality);
+    QualitySettings::SetVSyncCount(PlayerPrefs::GetInt(kVSyncKey, 0));
+    if (PlayerPrefs::HasKey(kWidthKey) && PlayerPrefs::HasKey(kHeightKey))
+        engine::Screen::SetResolution(PlayerPrefs::GetInt(kWidthKey),
+                                      PlayerPrefs::GetInt(kHeightKey), true);
 }
 
 // ---- Controls ----

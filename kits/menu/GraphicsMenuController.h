@@ -9,6 +9,9 @@
 // the engine takes it, its label left alone, and stepping leaves it as it is). A resolution
 // picked with ChangeResolution stays in the panel until SetResolution applies and stores it.
 // Every change clicks (the scene navigator's click sound).
+//
+// The engine keeps none of these between runs: GraphicsSettingsLoader (in the boot scene) applies
+// the stored values as the game starts, so they hold before the panel is ever opened.
 #include <cstdint>
 #include <vector>
 #include "engine/core/Behaviour.h"
@@ -59,6 +62,12 @@ public:
     void SetResolution();
 
     void Reflect(engine::Visitor& v) override;
+
+    // ---- Without the panel ----
+    // Applies the stored texture limit, anti-aliasing, shadows and vertical sync as start-up
+    // does (labels aside), and the stored resolution, full screen, once one was chosen with
+    // SetResolution (until then the screen stays as it is).
+    static void ApplyStoredSettings();
 
 protected:
     void Start() override;

@@ -5,6 +5,7 @@
 #include "kits/menu/ConfigStore.h"
 #include "kits/menu/GameplayMenuController.h"
 #include "kits/menu/GraphicsMenuController.h"
+#include "kits/menu/GraphicsSettingsLoader.h"
 #include "kits/menu/LevelSelectMenuController.h"
 #include "kits/menu/LoadManager.h"
 #include "kits/menu/LoadSlotButton.h"
@@ -85,6 +86,7 @@ void RegisterMenuComponents(engine::Registry& registry) {
         .Method("ChangeVSync", &X::ChangeVSync)
         .Method("ChangeResolution", &X::ChangeResolution)
         .Method("SetResolution", &X::SetResolution);
+    registry.Add<GraphicsSettingsLoader>("GraphicsSettingsLoader");
     registry.Add<PopupDialog>("PopupDialog").Method("Hide", &PopupDialog::Hide);
     registry.Add<SoundPlayer>("SoundPlayer")
         .Method("Play", &SoundPlayer::Play)

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "kits/menu/ConfigStore.h"
 #include "sdks/ads/AdNetwork.h"
@@ -59,4 +61,45 @@ TEST(BootScene, StartsTheServicesKeepsThemAndOpensTheMainMenuSixSecondsLater) {
     EXPECT_EQ(engine::FindObjectsOfType<AdsManager>(true).size(), 1u);
     EXPECT_EQ(engine::FindObjectsOfType<menukit::ConfigStore>(true).size(), 1u);
     EXPECT_TRUE(engine.log().Errors().empty());
+}
+
+TEST(BootScene, AppliesTheStoredGraphicsOptionsAsTheGameStarts) {
+    using engine::QualitySettings;
+    using engine::Screen;
+    {
+        // Options chosen in an earlier run, the resolution among them.
+        engine::Engine engine;
+        ASSERT_TRUE(gamecontent::UseGameContent());
+        engine::PlayerPrefs::SetInt("OPTN_masterTextureLimit", 2);
+        engine::PlayerPrefs::SetInt("OPTN_antiAliasing", 4);
+        engine::PlayerPrefs::SetString("OPTN_Shadows", "HardOnly");
+        engine::PlayerPrefs::SetInt("OPTN_VSync", 1);
+        engine::PlayerPrefs::SetInt("OPTN_Width", 1024);
+        engine::PlayerPrefs::SetInt("OPTN_Height", 768);
+        Screen::SetResolution(1280, 720, false);
+        SceneManager::LoadScene(0);
+        engine.Step();
+        EXPECT_EQ(QualitySettings::masterTextureLimit(), 2);
+        EXPECT_EQ(QualitySettings::antiAliasing(), 4);
+        EXPECT_EQ(QualitySettings::shadows(), engine::ShadowQuality::HardOnly);
+        EXPECT_EQ(QualitySettings::vSyncCount(), 1);
+        EXPECT_EQ(Screen::currentResolution(), (engine::Resolution{1024, 768, 60}));
+        EXPECT_TRUE(Screen::fullScreen()) << "chosen resolutions are full screen";
+    }
+    {
+        // A first run: the defaults, and the window as the platform opened it.
+        engine::Engine engine;
+        ASSERT_TRUE(gamecontent::UseGameContent());
+        QualitySettings::SetAntiAliasing(8);
+        QualitySettings::SetShadows(engine::ShadowQuality::Disable);
+        Screen::SetResolution(800, 600, false);
+        SceneManager::LoadScene(0);
+        engine.Step();
+        EXPECT_EQ(QualitySettings::antiAliasing(), 0);
+        EXPECT_EQ(QualitySettings::shadows(), engine::ShadowQuality::All);
+        EXPECT_EQ(Screen::width(), 800);
+        EXPECT_EQ(Screen::height(), 600);
+        EXPECT_FALSE(Screen::fullScreen());
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey("OPTN_Width")) << "nothing is written";
+    }
 }
