@@ -21,6 +21,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "bench/app/AllocationCount.h"
+#include "bench/app/MainMission.h"
 
 namespace {
 
@@ -68,20 +69,10 @@ void BM_MissionFrame(benchmark::State& state) {
     fieldops::GameContent content(folder);
     engine::Engine engine;
     content.InstallInto();
-    engine::PlayerPrefs::SetInt("PracticeComplete", 1);
-    engine::SceneManager::LoadScene("Mission");
-    // Through the intro as a player taps through it (skip, no thanks, start mission), then the
-    // greeting: the frames measured are the main mission's gameplay, nobody playing.
-    for (int frame = 0; frame < 60 * 60 && !fieldops::Eyes::HasPlayer(); ++frame) {
-        for (const char* label : {"SKIP", "NO THANKS", "START MISSION"})
-            if (auto button = fieldops::Eyes::FindButton(label)) button->button->Click();
-        engine.Step();
-    }
-    if (!fieldops::Eyes::HasPlayer()) {
-        state.SkipWithError("the mission intro did not end");
+    if (!benchapp::PlayToMainMission(engine, error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    engine.RunFor(5.0);
     std::vector<double> micros;
     micros.reserve(1 << 20);
     uint64_t allocated = 0;
