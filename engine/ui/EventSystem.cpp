@@ -30,6 +30,9 @@ void EventSystem::OnEnable() {
 }
 
 void EventSystem::OnDisable() {
+    while (!presses_.empty())
+        PointerUp(presses_.back().pointer, {});
+    SetHovered(kMouse, nullptr);
     std::erase_if(EnabledSystems(),
                   [this](const Ref<EventSystem>& r) { return !r || r.get() == this; });
 }
@@ -57,24 +60,28 @@ Graphic* EventSystem::Raycast(Vector2 p) const {
     return all.empty() ? nullptr : all.front();
 }
 
+Selectable* EventSystem::HandlerAt(Vector2 p, Graphic** hitOut) const {
+    Graphic* hit = Raycast(p);
+    if (hitOut) *hitOut = hit;
+    if (!hit) return nullptr;
+    // The nearest handler at or above the graphic takes the tap (enabled or not: a disabled
+    // handler swallows it, as a locked button does).
+    for (Transform* t = &hit->gameObject().transform(); t; t = t->parent())
+        for (Selectable* s : t->gameObject().GetComponents<Selectable>())
+            if (s->HandlesPointerClick()) return s;
+    return nullptr;
+}
+
 GameObject* EventSystem::Tap(Vector2 p) {
     if (!isActiveAndEnabled()) return nullptr;
-    Graphic* hit = Raycast(p);
+    Graphic* hit = nullptr;
+    Selectable* handler = HandlerAt(p, &hit);
     if (!hit) {
         SetSelectedGameObject(nullptr);
         return nullptr;
     }
     GameObject& hitObject = hit->gameObject();
     Ref<GameObject> keep(&hitObject);
-    // The nearest handler at or above the graphic takes the tap (enabled or not: a disabled
-    // handler swallows it, as a locked button does).
-    Selectable* handler = nullptr;
-    for (Transform* t = &hitObject.transform(); t && !handler; t = t->parent())
-        for (Selectable* s : t->gameObject().GetComponents<Selectable>())
-            if (s->HandlesPointerClick()) {
-                handler = s;
-                break;
-            }
     if (!handler) {
         SetSelectedGameObject(nullptr);
         return &hitObject;
@@ -82,6 +89,63 @@ GameObject* EventSystem::Tap(Vector2 p) {
     if (handler->CanReceiveInput()) SetSelectedGameObject(&handler->gameObject());
     handler->OnPointerClick(p);
     return keep.get();
+}
+
+EventSystem::Press* EventSystem::PressOf(int pointer) {
+    for (Press& press : presses_)
+        if (press.pointer == pointer) return &press;
+    return nullptr;
+}
+
+void EventSystem::SetHovered(int pointer, Selectable* widget) {
+    if (pointer != kMouse) return; // a finger only hovers while it presses
+    Selectable* old = hovered_.get();
+    if (old == widget) return;
+    if (old) old->pointerInside_ = false;
+    hovered_ = widget;
+    if (widget) widget->pointerInside_ = true;
+}
+
+void EventSystem::PointerDown(int pointer, Vector2 p) {
+    if (!isActiveAndEnabled()) return;
+    PointerUp(pointer, p); // a press never seen ending ends now
+    Selectable* widget = HandlerAt(p);
+    SetHovered(pointer, widget);
+    if (!widget || !widget->CanReceiveInput()) return;
+    presses_.push_back({pointer, Ref<Selectable>(widget)});
+    widget->pointerDown_ = true;
+    widget->pointerInside_ = true;
+    Ref<Selectable> keep(widget);
+    widget->OnPointerDown(p);
+    if (Selectable* w = keep.get()) w->pointerInside_ = HandlerAt(p) == w;
+}
+
+void EventSystem::PointerMove(int pointer, Vector2 p) {
+    if (!isActiveAndEnabled()) return;
+    Selectable* under = HandlerAt(p);
+    Press* press = PressOf(pointer);
+    Selectable* widget = press ? press->widget.get() : nullptr;
+    if (!widget) {
+        SetHovered(pointer, under);
+        return;
+    }
+    // While pressed, only the pressed widget lights up, and only while the pointer is on it.
+    SetHovered(pointer, under == widget ? widget : nullptr);
+    widget->pointerInside_ = under == widget;
+    if (widget->CanReceiveInput()) widget->OnDrag(p);
+}
+
+void EventSystem::PointerUp(int pointer, Vector2) {
+    for (auto it = presses_.begin(); it != presses_.end(); ++it) {
+        if (it->pointer != pointer) continue;
+        if (Selectable* widget = it->widget.get()) {
+            widget->pointerDown_ = false;
+            // Still over it with the mouse: it stays highlighted; a finger lifted leaves it.
+            widget->pointerInside_ = pointer == kMouse && hovered_.get() == widget;
+        }
+        presses_.erase(it);
+        break;
+    }
 }
 
 void EventSystem::Reflect(Visitor& v) {

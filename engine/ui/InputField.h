@@ -50,7 +50,10 @@ public:
 
 protected:
     void OnEnable() override { UpdateLabel(); }
-    void OnDisable() override { focused_ = false; }
+    void OnDisable() override {
+        Selectable::OnDisable();
+        focused_ = false;
+    }
 
 private:
     void Assign(std::string text, bool notify);

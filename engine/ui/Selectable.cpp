@@ -12,6 +12,10 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
+void Selectable::OnDisable() {
+    pointerInside_ = pointerDown_ = false;
+}
+
 bool Selectable::IsInteractable() const {
     return interactable && CanvasGroup::AllowsInteraction(gameObject());
 }
@@ -31,9 +35,11 @@ void Selectable::Select() {
 
 Color Selectable::CurrentTint() const {
     if (transition != Transition::ColorTint) return Color::white();
-    Color c = !IsInteractable() ? colors.disabledColor
-              : IsSelected()    ? colors.selectedColor
-                                : colors.normalColor;
+    Color c = !IsInteractable()                ? colors.disabledColor
+              : pointerDown_ && pointerInside_ ? colors.pressedColor
+              : pointerInside_                 ? colors.highlightedColor
+              : IsSelected()                   ? colors.selectedColor
+                                               : colors.normalColor;
     const float m = colors.colorMultiplier;
     return {Clamp01(c.r * m), Clamp01(c.g * m), Clamp01(c.b * m), Clamp01(c.a * m)};
 }

@@ -4,6 +4,10 @@
 // A widget takes input only while its object is active in the hierarchy, the widget is enabled,
 // `interactable` is set and no enabled CanvasGroup above it has interactable off. Code, the
 // autoplay bot and taps (EventSystem::Tap) all go through the same checks.
+//
+// The EventSystem also tells a widget when a pointer is over it and when it is held down on it;
+// the tint of the target graphic follows: disabled, else pressed (held down with the pointer on
+// it), else highlighted (a pointer over it), else selected, else normal.
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
 
@@ -47,16 +51,28 @@ public:
     // Tint for the target graphic in the current state (white unless the transition is
     // ColorTint); the render backend multiplies it into the graphic's colour.
     Color CurrentTint() const;
+    bool isPointerInside() const { return pointerInside_; }
+    bool isPointerDown() const { return pointerDown_; }
 
     // ---- Pointer input (EventSystem::Tap) ----
     // Whether a tap on this object (or a child without its own handler) is handled here.
     virtual bool HandlesPointerClick() const { return false; }
     // The tap itself; returns whether it had an effect.
     virtual bool OnPointerClick(Vector2 screenPoint) { return false; }
+    // A press held on this widget (EventSystem::PointerDown / PointerMove): where it went down,
+    // and where it is dragged to while held. Only called while the widget can take input.
+    virtual void OnPointerDown(Vector2 screenPoint) {}
+    virtual void OnDrag(Vector2 screenPoint) {}
 
 protected:
     Selectable() = default;
     void Awake() override;
+    void OnDisable() override; // forgets the pointer over it and the press
+
+private:
+    friend class EventSystem;
+    bool pointerInside_ = false;
+    bool pointerDown_ = false;
 };
 
 } // namespace engine

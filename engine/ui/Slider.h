@@ -37,9 +37,12 @@ public:
     float normalizedValue() const;
     void SetNormalizedValue(float t);
 
-    // A tap sets the value from where it lands along the slider.
+    // A tap sets the value from where it lands along the slider; a press sets it from where it
+    // goes down and then follows the pointer while it is dragged.
     bool HandlesPointerClick() const override { return true; }
     bool OnPointerClick(Vector2 screenPoint) override;
+    void OnPointerDown(Vector2 screenPoint) override { OnPointerClick(screenPoint); }
+    void OnDrag(Vector2 screenPoint) override { OnPointerClick(screenPoint); }
 
 protected:
     void OnEnable() override { UpdateVisuals(); }

@@ -130,6 +130,7 @@ void UiOverlay::Gather() {
     });
     SortInDrawOrder(graphics);
     FindObjectsOfType(fields_);
+    FindObjectsOfType(allSelectables_);
     entries_.clear();
     selectables_.clear();
     groups_.clear();
@@ -146,6 +147,10 @@ void UiOverlay::Gather() {
         e.selectablesBegin = uint32_t(selectables_.size());
         for (const auto& c : g->gameObject().components())
             if (auto* s = dynamic_cast<Selectable*>(c.get()); s && !s->isDestroyed())
+                selectables_.push_back(s);
+        // A widget tinting a graphic elsewhere (a slider's handle, a toggle's background).
+        for (Selectable* s : allSelectables_)
+            if (s->targetGraphic.get() == g && &s->gameObject() != &g->gameObject())
                 selectables_.push_back(s);
         e.selectablesEnd = uint32_t(selectables_.size());
         e.groupsBegin = uint32_t(groups_.size());

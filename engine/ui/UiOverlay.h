@@ -51,7 +51,8 @@ private:
         bool operator==(const CanvasState&) const = default;
     };
     // A graphic to draw with what its object and the objects above hold, found when gathered:
-    // its rectangle, its kind, the selectables beside it and the canvas groups from it upwards
+    // its rectangle, its kind, the selectables beside it or tinting it from elsewhere (their
+    // targetGraphic when gathered) and the canvas groups from it upwards
     // (nearest first), as ranges of selectables_ and groups_.
     struct Entry {
         Graphic* graphic = nullptr;
@@ -80,9 +81,10 @@ private:
     std::vector<CanvasState> canvasStates_;
     uint64_t gatheredVersion_ = 0;
     bool gathered_ = false;
-    std::string plain_;               // a rich text without its tags
-    std::vector<UiVertex> mesh_;      // the triangles of the image being drawn
-    std::vector<InputField*> fields_; // scratch of Gather
+    std::string plain_;                       // a rich text without its tags
+    std::vector<UiVertex> mesh_;              // the triangles of the image being drawn
+    std::vector<InputField*> fields_;         // scratch of Gather
+    std::vector<Selectable*> allSelectables_; // scratch of Gather
 };
 
 } // namespace engine

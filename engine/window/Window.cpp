@@ -305,6 +305,10 @@ bool Window::PumpEvents() {
                 Screen::ReportWindowSize(e.window.data1, e.window.data2);
                 winW = e.window.data1;
                 winH = e.window.data2;
+            } else if (e.window.event == SDL_WINDOWEVENT_LEAVE && !impl_->pressed) {
+                // The pointer left the window: nothing stays highlighted under it.
+                if (EventSystem* es = EventSystem::current())
+                    es->PointerMove(EventSystem::kMouse, {-1e6f, -1e6f});
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 InputDevice::ReleaseAll();
             } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -342,6 +346,8 @@ bool Window::PumpEvents() {
                 // The first position the window reports is where the pointer already was, not a
                 // motion: the jump from the engine's starting point is taken back out.
                 if (!impl_->pointerKnown) InputDevice::AddMouseDelta(input.mousePosition() - at);
+                if (EventSystem* es = EventSystem::current())
+                    es->PointerMove(EventSystem::kMouse, at);
             }
             impl_->pointerKnown = true;
             break;
@@ -358,10 +364,15 @@ bool Window::PumpEvents() {
                     impl_->pressed = true;
                     impl_->pressX = at.x;
                     impl_->pressY = at.y;
+                    if (EventSystem* es = EventSystem::current(); es && !SDL_GetRelativeMouseMode())
+                        es->PointerDown(EventSystem::kMouse, at);
                 }
                 break;
             }
             InputDevice::ReleaseMouseButton(button);
+            if (button == 0)
+                if (EventSystem* es = EventSystem::current())
+                    es->PointerUp(EventSystem::kMouse, at);
             // A left click that did not turn into a drag taps the UI under the pointer (not
             // while the pointer is locked for mouse look).
             if (button == 0 && impl_->pressed && !SDL_GetRelativeMouseMode()) {
@@ -407,13 +418,19 @@ bool Window::PumpEvents() {
             // Touch positions are normalised to the window.
             const Vector2 at = toScreen(e.tfinger.x * float(winW), e.tfinger.y * float(winH));
             const int finger = int(e.tfinger.fingerId & 0x7fffffff);
+            EventSystem* es = EventSystem::current();
             if (e.type == SDL_FINGERDOWN) {
                 InputDevice::BeginTouch(finger, at);
+                if (es) es->PointerDown(finger, at);
             } else if (e.type == SDL_FINGERMOTION) {
                 InputDevice::MoveTouch(finger, at);
+                if (es) es->PointerMove(finger, at);
             } else {
                 InputDevice::EndTouch(finger);
-                if (EventSystem* es = EventSystem::current()) es->Tap(at);
+                if (es) {
+                    es->PointerUp(finger, at);
+                    es->Tap(at);
+                }
             }
             break;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // A window of 320 x 240 on the virtual display with the OpenGL backend installed in a fresh
 // engine, and helpers for reading the frames it draws.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <memory>
@@ -32,6 +33,9 @@ protected:
         window = Window::Open(settings, error);
         ASSERT_TRUE(window) << error;
         RenderWorld::Current().SetBackend(window->CreateRenderBackend());
+        // The desktop's pointer away from the window, so that only the test's events move it.
+        SDL_WarpMouseGlobal(1270, 710);
+        window->PumpEvents();
     }
 
     // Draws one frame and returns it.
@@ -77,6 +81,36 @@ protected:
         rt->sizeDelta = {w, h};
         rt->SetAnchoredPosition({x, y});
         return rt;
+    }
+
+    // Mouse and touch events at screen pixel (x, y) (bottom-left origin), handled at once.
+    void Mouse(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = window->windowId();
+            e.motion.x = int(x);
+            e.motion.y = int(240.f - y);
+        } else {
+            e.button.windowID = window->windowId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = int(x);
+            e.button.y = int(240.f - y);
+        }
+        SDL_PushEvent(&e);
+        window->PumpEvents();
+    }
+    void Finger(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 3;
+        e.tfinger.x = x / 320.f;
+        e.tfinger.y = (240.f - y) / 240.f;
+        e.tfinger.pressure = 1.f;
+        SDL_PushEvent(&e);
+        window->PumpEvents();
     }
 
     Engine engine;

@@ -30,10 +30,14 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 using namespace engine;
 
@@ -384,4 +388,235 @@ TEST_F(WindowTest, SlicedImagesKeepTheirCornersAndTiledImagesRepeatTheSprite) {
     EXPECT_TRUE(Near(c.Pixel(20 + 15, 120 + 5), green));
     EXPECT_TRUE(Near(c.Pixel(20 + 54, 120 + 34), red));
     EXPECT_TRUE(Near(c.Pixel(20 + 30, 120 + 20), Color::black()));
+}
+
+namespace {
+Image* Fill(RectTransform* rt, Color color) {
+    auto* image = rt->gameObject().AddComponent<Image>();
+    image->color = color;
+    return image;
+}
+// Stretches a child over its parent's rectangle, inset by `inset` pixels on every side.
+RectTransform* Stretch(RectTransform* rt, float inset = 0.f) {
+    rt->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    rt->sizeDelta = {-2.f * inset, -2.f * inset};
+    rt->SetAnchoredPosition({0.f, 0.f});
+    return rt;
+}
+bool Greenish(const Color& c) {
+    return c.g > 0.6f && c.r < 0.3f && c.b < 0.3f;
+}
+} // namespace
+
+TEST_F(WindowTest, DraggingASliderByMouseOrTouchMovesItsValueAndItsFill) {
+    MakeCamera(Color::black());
+    Transform* canvas = MakeCanvas();
+    // 240 pixels long from x = 40: a grey track, a green fill and a white handle.
+    RectTransform* track = Place("Volume", canvas, 40.f, 100.f, 240.f, 20.f);
+    track->gameObject().SetActive(false); // set up before it wakes, as a scene is
+    Fill(track, {0.3f, 0.3f, 0.3f, 1.f});
+    RectTransform* fill = Stretch(RectTransform::CreateObject("Fill", &track->transform()));
+    Fill(fill, {0.f, 1.f, 0.f, 1.f});
+    RectTransform* handle = RectTransform::CreateObject("Handle", &track->transform());
+    handle->sizeDelta = {6.f, 30.f};
+    handle->SetAnchoredPosition({0.f, 0.f});
+    Image* knob = Fill(handle, Color::white());
+    auto* slider = track->gameObject().AddComponent<Slider>();
+    slider->targetGraphic = knob;
+    slider->colors.pressedColor = {0.f, 0.f, 1.f, 1.f};
+    slider->fillRect = fill;
+    slider->handleRect = handle;
+    track->gameObject().SetActive(true);
+    float reported = -1.f;
+    slider->onValueChanged.AddListener([&](float v) { reported = v; });
+
+    EXPECT_EQ(CountPixels(Frame(), Greenish), 0) << "empty at 0";
+    Mouse(SDL_MOUSEBUTTONDOWN, 64.f, 110.f);
+    EXPECT_NEAR(slider->value(), 0.1f, 0.01f) << "the press sets the value where it lands";
+    Mouse(SDL_MOUSEMOTION, 220.f, 112.f);
+    EXPECT_NEAR(slider->value(), 0.75f, 0.01f);
+    EXPECT_NEAR(reported, slider->value(), 1e-6f);
+    const Capture& c = Frame();
+    EXPECT_TRUE(Greenish(c.Pixel(200, 110)));
+    EXPECT_TRUE(Near(c.Pixel(250, 110), {0.3f, 0.3f, 0.3f, 1.f}));
+    EXPECT_TRUE(Near(c.Pixel(220, 122), {0.f, 0.f, 1.f, 1.f}))
+        << "the handle sits at the value, tinted as pressed";
+    EXPECT_NEAR(float(CountPixels(c, Greenish)), 0.75f * 240.f * 20.f - 3.f * 20.f, 40.f);
+    // Dragging past the end stops at the end; letting go keeps the value.
+    Mouse(SDL_MOUSEMOTION, 310.f, 60.f);
+    Mouse(SDL_MOUSEBUTTONUP, 310.f, 60.f);
+    EXPECT_FLOAT_EQ(slider->value(), 1.f);
+    Mouse(SDL_MOUSEMOTION, 100.f, 110.f);
+    EXPECT_FLOAT_EQ(slider->value(), 1.f) << "no drag without a press";
+
+    // A finger drags it the same way.
+    Finger(SDL_FINGERDOWN, 270.f, 110.f);
+    Finger(SDL_FINGERMOTION, 100.f, 105.f);
+    EXPECT_NEAR(slider->value(), 0.25f, 0.01f);
+    Finger(SDL_FINGERUP, 100.f, 105.f);
+    EXPECT_NEAR(slider->value(), 0.25f, 0.01f);
+    const Capture& after = Frame();
+    EXPECT_TRUE(Greenish(after.Pixel(80, 110)));
+    EXPECT_FALSE(Greenish(after.Pixel(120, 110)));
+    EXPECT_TRUE(Near(after.Pixel(100, 122), Color::white())) << "released";
+}
+
+TEST_F(WindowTest, ButtonsShowTheirStateColoursAndCanvasGroupsFadeAndLockThem) {
+    MakeCamera(Color::black());
+    Transform* canvas = MakeCanvas();
+    RectTransform* panel = Stretch(RectTransform::CreateObject("Panel", canvas));
+    auto* group = panel->gameObject().AddComponent<CanvasGroup>();
+    RectTransform* rt = Place("Fire", &panel->transform(), 100.f, 100.f, 80.f, 40.f);
+    Fill(rt, Color::white());
+    auto* button = rt->gameObject().AddComponent<Button>();
+    button->colors.highlightedColor = {1.f, 1.f, 0.f, 1.f};
+    button->colors.pressedColor = {1.f, 0.f, 0.f, 1.f};
+    button->colors.disabledColor = {0.5f, 0.5f, 0.5f, 1.f};
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    auto face = [&] { return Frame().Pixel(140, 120); };
+
+    Mouse(SDL_MOUSEMOTION, 20.f, 20.f); // wherever the desktop's pointer was
+    EXPECT_TRUE(Near(face(), Color::white()));
+    Mouse(SDL_MOUSEMOTION, 120.f, 110.f);
+    EXPECT_TRUE(Near(face(), {1.f, 1.f, 0.f, 1.f})) << "highlighted under the mouse";
+    Mouse(SDL_MOUSEBUTTONDOWN, 120.f, 110.f);
+    EXPECT_TRUE(Near(face(), Color::red())) << "pressed";
+    Mouse(SDL_MOUSEMOTION, 20.f, 20.f);
+    EXPECT_TRUE(Near(face(), Color::white())) << "held, but the pointer is off it";
+    Mouse(SDL_MOUSEMOTION, 121.f, 110.f);
+    EXPECT_TRUE(Near(face(), Color::red()));
+    Mouse(SDL_MOUSEBUTTONUP, 121.f, 110.f);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(Near(face(), {1.f, 1.f, 0.f, 1.f}));
+    Mouse(SDL_MOUSEMOTION, 20.f, 20.f);
+    EXPECT_TRUE(Near(face(), Color::white()));
+
+    button->interactable = false;
+    EXPECT_TRUE(Near(face(), {0.5f, 0.5f, 0.5f, 1.f}));
+    button->interactable = true;
+    group->interactable = false;
+    EXPECT_TRUE(Near(face(), {0.5f, 0.5f, 0.5f, 1.f})) << "a locked group disables it";
+    Mouse(SDL_MOUSEBUTTONDOWN, 120.f, 110.f);
+    Mouse(SDL_MOUSEBUTTONUP, 120.f, 110.f);
+    EXPECT_EQ(clicks, 1);
+    group->interactable = true;
+    group->alpha = 0.5f;
+    Mouse(SDL_MOUSEMOTION, 20.f, 20.f);
+    EXPECT_TRUE(Near(face(), {0.5f, 0.5f, 0.5f, 1.f})) << "half faded over black";
+    group->blocksRaycasts = false;
+    Mouse(SDL_MOUSEBUTTONDOWN, 120.f, 110.f);
+    Mouse(SDL_MOUSEBUTTONUP, 120.f, 110.f);
+    EXPECT_EQ(clicks, 1) << "taps pass through a group that does not block them";
+    group->blocksRaycasts = true;
+    Mouse(SDL_MOUSEBUTTONDOWN, 120.f, 110.f);
+    Mouse(SDL_MOUSEBUTTONUP, 120.f, 110.f);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WindowTest, ATapTogglesAToggleAndShowsOrHidesItsCheck) {
+    MakeCamera(Color::black());
+    Transform* canvas = MakeCanvas();
+    RectTransform* box = Place("AutoShoot", canvas, 100.f, 100.f, 40.f, 40.f);
+    Fill(box, {0.3f, 0.3f, 0.3f, 1.f});
+    Image* check = Fill(Stretch(RectTransform::CreateObject("Check", &box->transform()), 8.f),
+                        {0.f, 1.f, 0.f, 1.f});
+    auto* toggle = box->gameObject().AddComponent<Toggle>();
+    toggle->graphic = check;
+    toggle->SetIsOnWithoutNotify(false);
+    std::vector<bool> changes;
+    toggle->onValueChanged.AddListener([&](bool on) { changes.push_back(on); });
+
+    EXPECT_EQ(CountPixels(Frame(), Greenish), 0);
+    Finger(SDL_FINGERDOWN, 120.f, 120.f);
+    Finger(SDL_FINGERUP, 120.f, 120.f);
+    EXPECT_TRUE(toggle->isOn());
+    const Capture& on = Frame();
+    EXPECT_TRUE(Greenish(on.Pixel(120, 120)));
+    EXPECT_NEAR(CountPixels(on, Greenish), 24 * 24, 30);
+    EXPECT_TRUE(Near(on.Pixel(103, 103), {0.3f, 0.3f, 0.3f, 1.f}));
+    Mouse(SDL_MOUSEBUTTONDOWN, 104.f, 136.f); // on the box beside the check
+    Mouse(SDL_MOUSEBUTTONUP, 104.f, 136.f);
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(CountPixels(Frame(), Greenish), 0);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WindowTest, AFocusedInputFieldShowsABlinkingCaretAndTheTypedText) {
+    MakeCamera(Color::black());
+    Transform* canvas = MakeCanvas();
+    RectTransform* box = Place("Name", canvas, 40.f, 100.f, 240.f, 30.f);
+    Fill(box, Color::white());
+    auto label = [&](const char* name, Color color) {
+        auto* t = Stretch(RectTransform::CreateObject(name, &box->transform()), 5.f)
+                      ->gameObject()
+                      .AddComponent<Text>();
+        t->fontSize = 18;
+        t->alignment = TextAnchor::MiddleLeft;
+        t->color = color;
+        return t;
+    };
+    Text* text = label("Text", Color::black());
+    Text* placeholder = label("Placeholder", {0.f, 0.f, 1.f, 1.f});
+    placeholder->text = "Soldier";
+    auto* field = box->gameObject().AddComponent<InputField>();
+    field->textComponent = text;
+    field->placeholder = placeholder;
+    field->caretColor = Color::red();
+    field->caretWidth = 2;
+    field->SetTextWithoutNotify("");
+
+    auto blue = [](const Color& c) { return c.b > 0.6f && c.r < 0.5f && c.g < 0.5f; };
+    auto ink = [](const Color& c) { return c.r < 0.3f && c.g < 0.3f && c.b < 0.3f; };
+    auto red = [](const Color& c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; };
+    // The leftmost and rightmost columns of the field with pixels of a kind (-1 when none).
+    auto columns = [](const Capture& c, auto pred) {
+        int lo = -1, hi = -1;
+        for (int y = 100; y < 130; ++y)
+            for (int x = 40; x < 280; ++x)
+                if (pred(c.Pixel(x, y))) {
+                    lo = lo < 0 ? x : std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        return std::pair(lo, hi);
+    };
+
+    const Capture& idle = Frame();
+    EXPECT_GT(CountPixels(idle, blue), 20) << "the placeholder shows while the text is empty";
+    EXPECT_EQ(CountPixels(idle, red), 0) << "no caret before the field has the focus";
+
+    Mouse(SDL_MOUSEBUTTONDOWN, 150.f, 115.f);
+    Mouse(SDL_MOUSEBUTTONUP, 150.f, 115.f);
+    ASSERT_TRUE(field->isFocused());
+    const auto [emptyLo, emptyHi] = columns(Frame(), red);
+    EXPECT_GE(emptyLo, 44) << "the caret stands where the text starts";
+    EXPECT_LE(emptyHi, 48);
+
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = window->windowId();
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "Ops");
+    SDL_PushEvent(&e);
+    const Capture& typed = Frame();
+    EXPECT_EQ(field->text(), "Ops");
+    EXPECT_EQ(CountPixels(typed, blue), 0) << "the placeholder gives way to the text";
+    const auto [inkLo, inkHi] = columns(typed, ink);
+    const auto [caretLo, caretHi] = columns(typed, red);
+    EXPECT_GE(inkLo, 45);
+    EXPECT_GT(inkHi, inkLo + 20) << "three glyphs of 18 pixels";
+    EXPECT_GT(caretLo, inkHi - 2) << "the caret follows the last glyph";
+    EXPECT_LE(caretHi - caretLo, 2);
+
+    // Half a blink later it is off, then on again.
+    for (int i = 0; i < 40; ++i)
+        engine.Step();
+    EXPECT_EQ(CountPixels(Frame(), red), 0);
+    for (int i = 0; i < 30; ++i)
+        engine.Step();
+    EXPECT_GT(CountPixels(Frame(), red), 10);
+    // Without the focus there is no caret.
+    Mouse(SDL_MOUSEBUTTONDOWN, 20.f, 20.f);
+    Mouse(SDL_MOUSEBUTTONUP, 20.f, 20.f);
+    field->DeactivateInputField();
+    EXPECT_EQ(CountPixels(Frame(), red), 0);
 }
