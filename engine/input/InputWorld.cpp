@@ -86,15 +86,14 @@ void InputWorld::SetButtonKey(std::string_view button, KeyCode key) {
         }
 }
 
-void InputWorld::SetLook(float mouseScale, float stickScale, bool invertY) {
+void InputWorld::SetLook(float mouseScale, bool mouseInvertY, float stickScale, bool stickInvertY) {
     for (AxisState& s : axes_) {
         InputAxis& a = s.settings;
         if (a.name != "Mouse X" && a.name != "Mouse Y") continue;
-        if (a.type == InputAxis::Type::MouseMovement)
-            a.sensitivity = mouseScale;
-        else if (a.type == InputAxis::Type::JoystickAxis)
-            a.sensitivity = stickScale;
-        if (a.name == "Mouse Y") a.invert = invertY;
+        const bool mouse = a.type == InputAxis::Type::MouseMovement;
+        if (!mouse && a.type != InputAxis::Type::JoystickAxis) continue;
+        a.sensitivity = mouse ? mouseScale : stickScale;
+        if (a.name == "Mouse Y") a.invert = mouse ? mouseInvertY : stickInvertY;
     }
 }
 

@@ -37,9 +37,9 @@ public:
     void ResetAxes();
     // The main key of the first key entry named `button` (KeyBindings uses it).
     void SetButtonKey(std::string_view button, KeyCode key);
-    // The look axes: "Mouse X" / "Mouse Y" motion scales for the mouse and the sticks, and
-    // whether "Mouse Y" is reversed.
-    void SetLook(float mouseScale, float stickScale, bool invertY);
+    // The look axes "Mouse X" / "Mouse Y": the motion scale of the mouse and of the right stick,
+    // and for each whether its "Mouse Y" is reversed.
+    void SetLook(float mouseScale, bool mouseInvertY, float stickScale, bool stickInvertY);
 
     // ---- Cursor ----
     bool cursorVisible = true;

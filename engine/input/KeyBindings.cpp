@@ -1,6 +1,7 @@
 #include "engine/input/KeyBindings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include "engine/input/InputWorld.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -57,31 +58,82 @@ bool KeyBindings::Set(std::string_view button, KeyCode key) {
     return true;
 }
 
-float KeyBindings::lookSensitivity() {
-    return std::clamp(PlayerPrefs::GetFloat("controls.lookSensitivity", 1.f), 0.1f, 5.f);
+namespace {
+constexpr std::string_view kLegacySensitivity = "controls.lookSensitivity";
+constexpr std::string_view kLegacyInvert = "controls.invertLook";
+constexpr std::string_view kTouchControls = "controls.touchControls";
+constexpr LookDevice kDevices[] = {LookDevice::Mouse, LookDevice::Gamepad, LookDevice::Touch};
+
+std::string_view DeviceName(LookDevice device) {
+    switch (device) {
+    case LookDevice::Mouse:
+        return "mouse";
+    case LookDevice::Gamepad:
+        return "gamepad";
+    case LookDevice::Touch:
+        return "touch";
+    }
+    return "mouse";
+}
+std::string SensitivityKey(LookDevice device) {
+    return std::string(kLegacySensitivity) + "." + std::string(DeviceName(device));
+}
+std::string InvertKey(LookDevice device) {
+    return std::string(kLegacyInvert) + "." + std::string(DeviceName(device));
+}
+// The touch pad came after the single setting, so only the mouse and gamepad inherit it.
+bool InheritsLegacy(LookDevice device) {
+    return device != LookDevice::Touch;
+}
+float ClampSensitivity(float factor) {
+    return std::isfinite(factor) ? std::clamp(factor, 0.1f, 5.f) : 1.f;
+}
+} // namespace
+
+float KeyBindings::lookSensitivity(LookDevice device) {
+    float fallback = 1.f;
+    if (InheritsLegacy(device))
+        fallback = PlayerPrefs::GetFloat(std::string(kLegacySensitivity), 1.f);
+    return ClampSensitivity(PlayerPrefs::GetFloat(SensitivityKey(device), fallback));
 }
 
-void KeyBindings::SetLookSensitivity(float factor) {
-    PlayerPrefs::SetFloat("controls.lookSensitivity", std::clamp(factor, 0.1f, 5.f));
+void KeyBindings::SetLookSensitivity(LookDevice device, float factor) {
+    PlayerPrefs::SetFloat(SensitivityKey(device), ClampSensitivity(factor));
     PlayerPrefs::Save();
     Apply();
 }
 
-bool KeyBindings::invertLook() {
-    return PlayerPrefs::GetInt("controls.invertLook", 0) != 0;
+bool KeyBindings::invertLook(LookDevice device) {
+    int fallback = 0;
+    if (InheritsLegacy(device)) fallback = PlayerPrefs::GetInt(std::string(kLegacyInvert), 0);
+    return PlayerPrefs::GetInt(InvertKey(device), fallback) != 0;
 }
 
-void KeyBindings::SetInvertLook(bool invert) {
-    PlayerPrefs::SetInt("controls.invertLook", invert ? 1 : 0);
+void KeyBindings::SetInvertLook(LookDevice device, bool invert) {
+    PlayerPrefs::SetInt(InvertKey(device), invert ? 1 : 0);
     PlayerPrefs::Save();
     Apply();
+}
+
+bool KeyBindings::touchControls() {
+    return PlayerPrefs::GetInt(std::string(kTouchControls), 1) != 0;
+}
+
+void KeyBindings::SetTouchControls(bool shown) {
+    PlayerPrefs::SetInt(std::string(kTouchControls), shown ? 1 : 0);
+    PlayerPrefs::Save();
 }
 
 void KeyBindings::ResetToDefaults() {
     for (const Binding& b : kDefaults)
         PlayerPrefs::DeleteKey(KeyOf(b.button));
-    PlayerPrefs::DeleteKey("controls.lookSensitivity");
-    PlayerPrefs::DeleteKey("controls.invertLook");
+    PlayerPrefs::DeleteKey(std::string(kLegacySensitivity));
+    PlayerPrefs::DeleteKey(std::string(kLegacyInvert));
+    for (LookDevice d : kDevices) {
+        PlayerPrefs::DeleteKey(SensitivityKey(d));
+        PlayerPrefs::DeleteKey(InvertKey(d));
+    }
+    PlayerPrefs::DeleteKey(std::string(kTouchControls));
     PlayerPrefs::Save();
     Apply();
 }
@@ -90,8 +142,9 @@ void KeyBindings::Apply() {
     InputWorld& input = InputWorld::Current();
     for (const Binding& b : kDefaults)
         input.SetButtonKey(b.button, Get(b.button));
-    const float s = lookSensitivity();
-    input.SetLook(kBaseMouseLook * s, kBaseStickLook * s, invertLook());
+    input.SetLook(
+        kBaseMouseLook * lookSensitivity(LookDevice::Mouse), invertLook(LookDevice::Mouse),
+        kBaseStickLook * lookSensitivity(LookDevice::Gamepad), invertLook(LookDevice::Gamepad));
 }
 
 } // namespace engine

@@ -3,14 +3,19 @@
 #include <cstdio>
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/input/KeyBindings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+using engine::LookDevice;
 
 namespace {
 constexpr float kRowHeight = 48.f, kRowStep = 56.f, kTop = 200.f;
+constexpr float kLeftColumn = -230.f, kRightColumn = 230.f;
+constexpr engine::Color kFace{0.2f, 0.25f, 0.18f, 0.95f};
 
 std::string Upper(std::string s) {
     for (char& c : s)
@@ -24,68 +29,135 @@ std::string Caption(std::string_view button) {
     if (button == "PickUp") return "PICK UP";
     return Upper(std::string(button));
 }
+
+struct Device {
+    LookDevice device;
+    const char* name;    // in object names
+    const char* caption; // on the page
+};
+constexpr Device kDevices[] = {{LookDevice::Mouse, "Mouse", "MOUSE"},
+                               {LookDevice::Gamepad, "Gamepad", "GAMEPAD"},
+                               {LookDevice::Touch, "Touch", "TOUCH"}};
+
+engine::RectTransform* Place(std::string name, engine::Transform& parent, float x, float y,
+                             engine::Vector2 size) {
+    engine::RectTransform* rt = engine::RectTransform::CreateObject(std::move(name), &parent);
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition({x, y});
+    return rt;
+}
+
+// A child filling its parent's rectangle.
+engine::RectTransform* Fill(std::string name, engine::Transform& parent) {
+    engine::RectTransform* rt = engine::RectTransform::CreateObject(std::move(name), &parent);
+    rt->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    rt->sizeDelta = {0.f, 0.f};
+    rt->SetAnchoredPosition({0.f, 0.f});
+    return rt;
+}
+
+engine::Text* AddText(engine::GameObject& go, engine::TextAnchor alignment) {
+    auto* text = go.AddComponent<engine::Text>();
+    text->fontSize = 22;
+    text->alignment = alignment;
+    text->raycastTarget = false;
+    return text;
+}
 } // namespace
+
+// ---- Building the page ----------------------------------------------------------------------
 
 engine::Button* ControlsOptions::MakeButton(std::string name, float x, float y, float width,
                                             engine::Text** label) {
-    engine::RectTransform* rt = engine::RectTransform::CreateObject(name, &transform());
-    rt->sizeDelta = {width, kRowHeight};
-    rt->SetAnchoredPosition({x, y});
-    auto* face = rt->gameObject().AddComponent<engine::Image>();
-    face->color = {0.2f, 0.25f, 0.18f, 0.95f};
+    engine::RectTransform* rt = Place(std::move(name), transform(), x, y, {width, kRowHeight});
+    rt->gameObject().AddComponent<engine::Image>()->color = kFace;
     auto* button = rt->gameObject().AddComponent<engine::Button>();
-    engine::RectTransform* textRect =
-        engine::RectTransform::CreateObject("Label", &rt->transform());
-    textRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    textRect->sizeDelta = {0.f, 0.f};
-    textRect->SetAnchoredPosition({0.f, 0.f});
-    auto* text = textRect->gameObject().AddComponent<engine::Text>();
-    text->fontSize = 22;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
-    *label = text;
+    *label =
+        AddText(Fill("Label", rt->transform())->gameObject(), engine::TextAnchor::MiddleCenter);
     return button;
+}
+
+engine::Text* ControlsOptions::MakeLabel(std::string name, float x, float y, float width) {
+    engine::RectTransform* rt = Place(std::move(name), transform(), x, y, {width, kRowHeight});
+    return AddText(rt->gameObject(), engine::TextAnchor::MiddleLeft);
+}
+
+engine::Slider* ControlsOptions::MakeSlider(std::string name, float x, float y, float width) {
+    engine::RectTransform* rt = Place(std::move(name), transform(), x, y, {width, 20.f});
+    rt->gameObject().AddComponent<engine::Image>()->color = kFace;
+    auto* slider = rt->gameObject().AddComponent<engine::Slider>();
+    engine::RectTransform* fill = Fill("Fill", rt->transform());
+    auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
+    fillImage->color = {0.55f, 0.7f, 0.35f, 1.f};
+    fillImage->raycastTarget = false;
+    engine::RectTransform* handle = Place("Handle", rt->transform(), 0.f, 0.f, {16.f, 32.f});
+    auto* handleImage = handle->gameObject().AddComponent<engine::Image>();
+    handleImage->raycastTarget = false;
+    slider->fillRect = fill;
+    slider->handleRect = handle;
+    slider->minValue = 0.1f;
+    slider->maxValue = 5.f;
+    return slider;
+}
+
+engine::Toggle* ControlsOptions::MakeToggle(std::string name, float x, float y,
+                                            const std::string& caption) {
+    engine::RectTransform* rt = Place(std::move(name), transform(), x, y, {400.f, kRowHeight});
+    rt->gameObject().AddComponent<engine::Image>()->color = kFace;
+    auto* toggle = rt->gameObject().AddComponent<engine::Toggle>();
+    engine::RectTransform* box = Place("Box", rt->transform(), -170.f, 0.f, {32.f, 32.f});
+    auto* boxImage = box->gameObject().AddComponent<engine::Image>();
+    boxImage->color = {0.1f, 0.12f, 0.08f, 1.f};
+    boxImage->raycastTarget = false;
+    engine::RectTransform* mark = Place("Checkmark", box->transform(), 0.f, 0.f, {20.f, 20.f});
+    auto* markImage = mark->gameObject().AddComponent<engine::Image>();
+    markImage->color = {0.75f, 0.95f, 0.45f, 1.f};
+    markImage->raycastTarget = false;
+    toggle->graphic = markImage;
+    engine::RectTransform* label = Place("Label", rt->transform(), 30.f, 0.f, {320.f, kRowHeight});
+    AddText(label->gameObject(), engine::TextAnchor::MiddleLeft)->text = caption;
+    return toggle;
 }
 
 void ControlsOptions::Awake() {
     float y = kTop;
     for (std::string_view name : engine::KeyBindings::buttons()) {
         engine::Text* label = nullptr;
-        engine::Button* button = MakeButton(std::string(name) + "Binding", 0.f, y, 360.f, &label);
+        engine::Button* button =
+            MakeButton(std::string(name) + "Binding", kLeftColumn, y, 400.f, &label);
         const std::string bound(name);
         button->onClick.AddListener([this, bound] { BeginRebind(bound); });
         rows_.push_back({bound, button, label});
         y -= kRowStep;
     }
     engine::Text* label = nullptr;
-    MakeButton("LookSlower", -150.f, y, 60.f, &label)->onClick.AddListener([this] {
-        ChangeLookSpeed(-0.25f);
-    });
-    label->text = "-";
-    MakeButton("LookFaster", 150.f, y, 60.f, &label)->onClick.AddListener([this] {
-        ChangeLookSpeed(0.25f);
-    });
-    label->text = "+";
-    engine::RectTransform* speed = engine::RectTransform::CreateObject("LookSpeed", &transform());
-    speed->sizeDelta = {220.f, kRowHeight};
-    speed->SetAnchoredPosition({0.f, y});
-    auto* speedText = speed->gameObject().AddComponent<engine::Text>();
-    speedText->fontSize = 22;
-    speedText->alignment = engine::TextAnchor::MiddleCenter;
-    speedText->raycastTarget = false;
-    speedLabel_ = speedText;
-    y -= kRowStep;
-    MakeButton("InvertLook", 0.f, y, 360.f, &label)->onClick.AddListener([this] {
-        ToggleInvertLook();
-    });
-    invertLabel_ = label;
-    y -= kRowStep;
-    MakeButton("ResetControls", 0.f, y, 360.f, &label)->onClick.AddListener([this] {
+    MakeButton("ResetControls", kLeftColumn, y, 400.f, &label)->onClick.AddListener([this] {
         ResetControls();
     });
     label->text = "RESET TO DEFAULTS";
+
+    y = kTop;
+    for (const Device& d : kDevices) {
+        const std::string device = d.name;
+        engine::Text* value = MakeLabel(device + "LookValue", kRightColumn - 100.f, y, 200.f);
+        engine::Slider* slider = MakeSlider(device + "Look", kRightColumn + 110.f, y, 180.f);
+        const LookDevice which = d.device;
+        slider->onValueChanged.AddListener(
+            [this, which](float factor) { SetLookSensitivity(which, factor); });
+        y -= kRowStep;
+        engine::Toggle* invert = MakeToggle("Invert" + device + "Look", kRightColumn, y,
+                                            std::string("INVERT ") + d.caption + " LOOK");
+        invert->onValueChanged.AddListener([this, which](bool on) { SetInvertLook(which, on); });
+        y -= kRowStep;
+        looks_.push_back({which, slider, value, invert});
+    }
+    engine::Toggle* touch = MakeToggle("TouchControls", kRightColumn, y, "ON-SCREEN CONTROLS");
+    touch->onValueChanged.AddListener([this](bool on) { SetTouchControls(on); });
+    touchControls_ = touch;
     Refresh();
 }
+
+// ---- What the widgets do ----------------------------------------------------------------------
 
 void ControlsOptions::OnEnable() {
     waiting_.clear();
@@ -115,13 +187,18 @@ void ControlsOptions::Update() {
     }
 }
 
-void ControlsOptions::ChangeLookSpeed(float step) {
-    engine::KeyBindings::SetLookSensitivity(engine::KeyBindings::lookSensitivity() + step);
+void ControlsOptions::SetLookSensitivity(LookDevice device, float factor) {
+    engine::KeyBindings::SetLookSensitivity(device, factor);
     Refresh();
 }
 
-void ControlsOptions::ToggleInvertLook() {
-    engine::KeyBindings::SetInvertLook(!engine::KeyBindings::invertLook());
+void ControlsOptions::SetInvertLook(LookDevice device, bool invert) {
+    engine::KeyBindings::SetInvertLook(device, invert);
+    Refresh();
+}
+
+void ControlsOptions::SetTouchControls(bool shown) {
+    engine::KeyBindings::SetTouchControls(shown);
     Refresh();
 }
 
@@ -138,13 +215,22 @@ void ControlsOptions::Refresh() {
                           (row.button == waiting_
                                ? std::string("PRESS A KEY")
                                : Upper(engine::KeyCodeName(engine::KeyBindings::Get(row.button))));
-    if (engine::Text* s = speedLabel_.get()) {
-        char text[32];
-        std::snprintf(text, sizeof text, "LOOK SPEED %.2f", engine::KeyBindings::lookSensitivity());
-        s->text = text;
+    for (const LookRow& look : looks_) {
+        const float factor = engine::KeyBindings::lookSensitivity(look.device);
+        if (engine::Slider* s = look.slider.get()) s->SetValueWithoutNotify(factor);
+        if (engine::Toggle* t = look.invert.get())
+            t->SetIsOnWithoutNotify(engine::KeyBindings::invertLook(look.device));
+        if (engine::Text* v = look.value.get()) {
+            const char* caption = "MOUSE";
+            for (const Device& d : kDevices)
+                if (d.device == look.device) caption = d.caption;
+            char text[48];
+            std::snprintf(text, sizeof text, "%s LOOK %.2f", caption, double(factor));
+            v->text = text;
+        }
     }
-    if (engine::Text* i = invertLabel_.get())
-        i->text = std::string("INVERT LOOK: ") + (engine::KeyBindings::invertLook() ? "ON" : "OFF");
+    if (engine::Toggle* t = touchControls_.get())
+        t->SetIsOnWithoutNotify(engine::KeyBindings::touchControls());
 }
 
 std::string ControlsOptions::RowText(std::string_view button) const {

@@ -1,29 +1,39 @@
 #pragma once
-// ControlsOptions: the controls page of the options. A button per rebindable control shows its
-// key ("JUMP: SPACE"); clicking it waits for the next key or mouse button and binds it (Escape
-// keeps the old key). Below them: the look speed (- and +), inverted look, and a reset to the
-// defaults. Everything is stored at once (KeyBindings). The rows are built under this object
-// when it wakes, the button labels refreshed whenever the page opens.
+// ControlsOptions: the controls page of the options. The left column has a button per rebindable
+// control showing its key ("JUMP: SPACE"); clicking it waits for the next key or mouse button and
+// binds it (Escape keeps the old key). The right column sets the look of each device (mouse,
+// gamepad, touch): a sensitivity slider with its value ("MOUSE LOOK 1.00") and an inverted-look
+// toggle; then the toggle that shows or hides the on-screen touch controls. A reset to the
+// defaults closes the left column. Everything is stored at once (engine::KeyBindings). The rows
+// are built under this object when it wakes, their state refreshed whenever the page opens.
+//
+// Row objects, for the scene and tests: "<Button>Binding" buttons; "<Device>Look" sliders with
+// their "<Device>LookValue" labels and "Invert<Device>Look" toggles (Device is Mouse, Gamepad or
+// Touch); "TouchControls" toggle; "ResetControls" button.
 #include <string>
 #include <string_view>
 #include <vector>
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/input/KeyBindings.h"
 
 namespace engine {
 class Button;
+class Slider;
 class Text;
+class Toggle;
 } // namespace engine
 
 class ControlsOptions : public engine::Behaviour {
 public:
     void Reflect(engine::Visitor& v) override {}
 
-    // ---- What the buttons do (also for code and tests) ----
+    // ---- What the widgets do (also for code and tests) ----
     void BeginRebind(std::string_view button);
     const std::string& waitingFor() const { return waiting_; } // empty: not waiting
-    void ChangeLookSpeed(float step);
-    void ToggleInvertLook();
+    void SetLookSensitivity(engine::LookDevice device, float factor);
+    void SetInvertLook(engine::LookDevice device, bool invert);
+    void SetTouchControls(bool shown);
     void ResetControls();
 
     // The label of the row of `button` as shown, or empty when there is no such row.
@@ -41,11 +51,21 @@ private:
         engine::Ref<engine::Button> widget;
         engine::Ref<engine::Text> label;
     };
+    struct LookRow {
+        engine::LookDevice device;
+        engine::Ref<engine::Slider> slider;
+        engine::Ref<engine::Text> value;
+        engine::Ref<engine::Toggle> invert;
+    };
     engine::Button* MakeButton(std::string name, float x, float y, float width,
                                engine::Text** label);
+    engine::Text* MakeLabel(std::string name, float x, float y, float width);
+    engine::Slider* MakeSlider(std::string name, float x, float y, float width);
+    engine::Toggle* MakeToggle(std::string name, float x, float y, const std::string& caption);
     void Refresh();
 
     std::vector<Row> rows_;
-    engine::Ref<engine::Text> speedLabel_, invertLabel_;
+    std::vector<LookRow> looks_;
+    engine::Ref<engine::Toggle> touchControls_;
     std::string waiting_;
 };

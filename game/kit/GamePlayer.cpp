@@ -1,10 +1,13 @@
 #include "game/kit/GamePlayer.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "kits/shooter/PlayerCamera.h"
 #include "kits/shooter/PlayerInput.h"
+#include "kits/touch/VirtualInput.h"
 
 using engine::PlayerPrefs;
 
@@ -18,10 +21,24 @@ void GamePlayer::OnFirstActive() {
     hitPoints += kDoubleHealthBonus;
 }
 
+namespace {
+float Further(float a, float b) {
+    return std::abs(b) > std::abs(a) ? b : a;
+}
+} // namespace
+
 void GamePlayer::OnBeforeUpdate() {
-    if (PlayerPrefs::GetInt("isAutoShoot", 0) != 1) return;
     shooter::PlayerInput* in = input.get();
     if (!in) return;
+    if (in->readDevice) {
+        using touchkit::VirtualInput;
+        in->move.x = Further(in->move.x, VirtualInput::GetTouchAxisRaw("Horizontal"));
+        in->move.y = Further(in->move.y, VirtualInput::GetTouchAxisRaw("Vertical"));
+        in->look += VirtualInput::touchLook();
+        in->fireHeld = in->fireHeld || VirtualInput::GetTouchButton("Fire1");
+        in->jumpPressed = in->jumpPressed || VirtualInput::GetTouchButtonDown("Jump");
+    }
+    if (PlayerPrefs::GetInt("isAutoShoot", 0) != 1) return;
     if (const shooter::PlayerCamera* view = playerCamera.get(); view && view->isThirdPerson()) {
         in->fireHeld = false;
         return;

@@ -10,6 +10,11 @@
 // direction, 1000 units, the player's ray mask, triggers ignored) first meets an object on the
 // enemy layer; it is released in third-person view. With auto-shoot off the fire input stays
 // the player's.
+//
+// The on-screen controls play beside the keyboard, mouse and gamepad: while the player reads its
+// device, the touch joystick's "Horizontal" / "Vertical" deflection moves him when it is further
+// out than the keys or stick, the touch pad's look input (touchkit::VirtualInput::touchLook)
+// adds to the mouse's, and the touch buttons "Fire1" and "Jump" fire and jump.
 #include "kits/shooter/Player.h"
 
 class GamePlayer : public shooter::Player {

@@ -2,11 +2,23 @@
 
 #include "kits/touch/VirtualInputService.h"
 
+#include <stdexcept>
+#include "engine/core/Time.h"
+#include "engine/input/KeyBindings.h"
+
 namespace touchkit {
 
 namespace {
 VirtualInputService& Service() {
     return VirtualInputService::Current();
+}
+// A button that neither the input settings nor any control knows is simply not held.
+bool TouchButtonEdge(std::string_view name, int edge) {
+    try {
+        return Service().Button(name, edge, false, true);
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
 }
 } // namespace
 
@@ -21,6 +33,27 @@ bool VirtualInput::HasAxis(std::string_view name) {
 }
 bool VirtualInput::touchControlsActive() {
     return Service().activeControlCount() > 0;
+}
+
+float VirtualInput::GetTouchAxisRaw(std::string_view name) {
+    return Service().HasAxis(name) ? Service().Axis(name, true, false, true) : 0.f;
+}
+bool VirtualInput::GetTouchButton(std::string_view name) {
+    return TouchButtonEdge(name, 0);
+}
+bool VirtualInput::GetTouchButtonDown(std::string_view name) {
+    return TouchButtonEdge(name, 1);
+}
+
+engine::Vector2 VirtualInput::touchLook() {
+    // The mouse's look axes read 0.1 a pixel: 600 pixels a second make 60 units a second.
+    constexpr float kFullDragPerSecond = 60.f;
+    const float scale = kFullDragPerSecond * engine::Time::unscaledDeltaTime() *
+                        engine::KeyBindings::lookSensitivity(engine::LookDevice::Touch);
+    engine::Vector2 look{GetTouchAxisRaw("Mouse X"), GetTouchAxisRaw("Mouse Y")};
+    look *= scale;
+    if (engine::KeyBindings::invertLook(engine::LookDevice::Touch)) look.y = -look.y;
+    return look;
 }
 
 bool VirtualInput::GetButton(std::string_view name) {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include "engine/input/Cursor.h"
 #include "engine/input/KeyCode.h"
+#include "engine/math/Math.h"
 
 namespace touchkit {
 
@@ -27,6 +28,19 @@ public:
     static bool HasAxis(std::string_view name);
     // Whether any touch control is taking part at the moment.
     static bool touchControlsActive();
+
+    // ---- The touch controls alone ----
+    // For code that reads the keyboard, mouse and gamepad through engine::Input already and adds
+    // what the on-screen controls do. Names no control has fed read 0 / false.
+    static float GetTouchAxisRaw(std::string_view name);
+    static bool GetTouchButton(std::string_view name);
+    static bool GetTouchButtonDown(std::string_view name);
+    // The look input of the on-screen touch pad this frame: the deflection of the virtual axes
+    // "Mouse X" and "Mouse Y" in the units of the mouse's look axes (a drag at the pad's full
+    // speed turns as fast as the mouse moved 600 pixels a second), times the player's touch look
+    // sensitivity, up and down reversed when the player inverted touch look
+    // (engine::KeyBindings, LookDevice::Touch).
+    static engine::Vector2 touchLook();
 
     // ---- Buttons and keys ----
     static bool GetButton(std::string_view name);

@@ -3,6 +3,7 @@
 // registered, and run headless.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,8 +21,13 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registry.h"
 #include "engine/sceneio/SceneFiles.h"
+#include "engine/input/InputDevice.h"
+#include "engine/input/KeyBindings.h"
+#include "engine/math/Math.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "kits/menu/ConfigStore.h"
 #include "kits/menu/PopupDialog.h"
@@ -30,6 +36,7 @@
 #include "kits/shooter/NpcDamage.h"
 #include "kits/shooter/Player.h"
 #include "kits/shooter/WaypointGroup.h"
+#include "kits/touch/OnScreenControls.h"
 #include "game/GameComponents.h"
 #include "game/hud/Fader.h"
 #include "game/hud/StatusBar.h"
@@ -321,5 +328,62 @@ TEST_F(MissionScene, AnimationAssetsMatchTheBuildersOfTheMenusAndTheFade) {
             }
         }
     }
+    ExpectNoErrors();
+}
+
+// The HUD's on-screen controls drive the player beside the keyboard: the stick walks him, a drag
+// on the right half of the screen turns him. With the player's option off they are neither shown
+// nor felt, and the keyboard still plays.
+TEST_F(MissionScene, OnScreenControlsWalkAndTurnThePlayerUntilTheOptionHidesThem) {
+    ASSERT_NO_FATAL_FAILURE(LoadMission(1));
+    engine.RunFor(1.0);
+    GameObject* player = GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    engine::Vector3 corners[4];
+    At("Controls/Joystick").GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    const engine::Vector2 stick{(corners[0].x + corners[2].x) / 2.f,
+                                (corners[0].y + corners[2].y) / 2.f};
+    // Walks with the stick pushed up (or the key held) for half a second; returns how far.
+    auto walk = [&](bool keyboard) {
+        const engine::Vector3 from = player->transform().position();
+        if (keyboard) {
+            engine::InputDevice::PressKey(engine::KeyCode::W);
+        } else {
+            engine::InputDevice::BeginTouch(1, stick);
+            engine.Step();
+            engine::InputDevice::MoveTouch(1, stick + engine::Vector2(0.f, 100.f));
+        }
+        engine.RunFor(0.5);
+        engine::InputDevice::ReleaseAll();
+        engine.RunFor(0.2);
+        const engine::Vector3 d = player->transform().position() - from;
+        return std::sqrt(d.x * d.x + d.z * d.z);
+    };
+    // Drags a finger 300 pixels right on the look pad; returns the change of heading.
+    auto turn = [&] {
+        const float from = player->transform().eulerAngles().y;
+        engine::InputDevice::BeginTouch(2, {900.f, 400.f});
+        engine.Step();
+        for (int i = 1; i <= 30; ++i) {
+            engine::InputDevice::MoveTouch(2, {900.f + 10.f * float(i), 400.f});
+            engine.Step();
+        }
+        engine::InputDevice::EndTouch(2);
+        engine.Step();
+        return std::abs(engine::DeltaAngle(from, player->transform().eulerAngles().y));
+    };
+
+    EXPECT_TRUE(At<touchkit::OnScreenControls>("Controls").shown());
+    EXPECT_GT(walk(false), 1.f);
+    EXPECT_GT(turn(), 5.f);
+
+    engine::KeyBindings::SetTouchControls(false);
+    engine.Step();
+    EXPECT_FALSE(At<touchkit::OnScreenControls>("Controls").shown());
+    EXPECT_FALSE(At<engine::Image>("Controls/Joystick").isShown());
+    EXPECT_TRUE(At("Controls/Joystick").activeSelf());
+    EXPECT_LT(walk(false), 0.01f);
+    EXPECT_LT(turn(), 0.01f);
+    EXPECT_GT(walk(true), 1.f);
     ExpectNoErrors();
 }

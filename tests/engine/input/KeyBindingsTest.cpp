@@ -1,6 +1,7 @@
 #include "engine/input/KeyBindings.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <filesystem>
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -33,8 +34,11 @@ TEST(KeyBindings, AReboundKeyActsAtOnceIsStoredAndComesBackInTheNextRun) {
         EXPECT_FALSE(KeyBindings::Set("Dance", KeyCode::K));
         EXPECT_FALSE(KeyBindings::Set("Reload", KeyCode::None));
         EXPECT_EQ(KeyBindings::Get("Reload"), KeyCode::R);
-        KeyBindings::SetInvertLook(true);
-        KeyBindings::SetLookSensitivity(2.f);
+        KeyBindings::SetInvertLook(LookDevice::Mouse, true);
+        KeyBindings::SetLookSensitivity(LookDevice::Mouse, 2.f);
+        KeyBindings::SetLookSensitivity(LookDevice::Gamepad, 0.5f);
+        KeyBindings::SetInvertLook(LookDevice::Touch, true);
+        KeyBindings::SetTouchControls(false);
     }
     Engine engine(WithStore(store));
     engine.Step();
@@ -45,22 +49,63 @@ TEST(KeyBindings, AReboundKeyActsAtOnceIsStoredAndComesBackInTheNextRun) {
     InputDevice::AddMouseDelta({0.f, 10.f}); // the mouse goes up
     engine.Step();
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -2.f) << "inverted, twice the usual 0.1 a pixel";
+    InputDevice::SetStickAxis(3, 1.f); // the right stick pushed up
+    engine.Step();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 1.f) << "the gamepad: half its 2, not inverted";
+    EXPECT_TRUE(KeyBindings::invertLook(LookDevice::Touch));
+    EXPECT_FALSE(KeyBindings::touchControls());
 
     KeyBindings::ResetToDefaults();
     EXPECT_EQ(KeyBindings::Get("Jump"), KeyCode::Space);
-    EXPECT_FALSE(KeyBindings::invertLook());
+    for (LookDevice d : {LookDevice::Mouse, LookDevice::Gamepad, LookDevice::Touch}) {
+        EXPECT_FALSE(KeyBindings::invertLook(d));
+        EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(d), 1.f);
+    }
+    EXPECT_TRUE(KeyBindings::touchControls());
     EXPECT_FALSE(PlayerPrefs::HasKey("controls.key.Jump"));
+    InputDevice::SetStickAxis(3, 0.f);
     InputDevice::AddMouseDelta({0.f, 10.f});
     InputDevice::TapKey(KeyCode::Space);
     engine.Step();
     EXPECT_TRUE(Input::GetButtonDown("Jump"));
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 1.f);
+    InputDevice::SetStickAxis(3, 1.f);
+    engine.Step();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 2.f);
+}
+
+TEST(KeyBindings, TheSingleLookSettingOfAnOlderStoreStillSetsMouseAndGamepad) {
+    Engine engine;
+    PlayerPrefs::SetFloat("controls.lookSensitivity", 2.f);
+    PlayerPrefs::SetInt("controls.invertLook", 1);
+    EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(LookDevice::Mouse), 2.f);
+    EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(LookDevice::Gamepad), 2.f);
+    EXPECT_TRUE(KeyBindings::invertLook(LookDevice::Gamepad));
+    EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(LookDevice::Touch), 1.f);
+    EXPECT_FALSE(KeyBindings::invertLook(LookDevice::Touch));
+    // A device's own setting takes over from the single one.
+    KeyBindings::SetInvertLook(LookDevice::Mouse, false);
+    EXPECT_FALSE(KeyBindings::invertLook(LookDevice::Mouse));
+    EXPECT_TRUE(KeyBindings::invertLook(LookDevice::Gamepad));
+    engine.Step();
+    InputDevice::AddMouseDelta({0.f, 10.f});
+    engine.Step();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 2.f);
 }
 
 TEST(KeyBindings, AStoredValueThatIsNoKeyLeavesTheDefault) {
     Engine engine;
     PlayerPrefs::SetInt("controls.key.Reload", 99999);
-    PlayerPrefs::SetFloat("controls.lookSensitivity", 1000.f);
     EXPECT_EQ(KeyBindings::Get("Reload"), KeyCode::R);
-    EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(), 5.f);
+    // Sensitivities stay within 0.1 .. 5; one that is no number is the default 1.
+    struct Case {
+        float stored, read;
+    };
+    for (const Case c : {Case{1000.f, 5.f}, Case{0.f, 0.1f}, Case{-3.f, 0.1f},
+                         Case{std::nanf(""), 1.f}, Case{2.5f, 2.5f}}) {
+        PlayerPrefs::SetFloat("controls.lookSensitivity.touch", c.stored);
+        EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(LookDevice::Touch), c.read) << c.stored;
+        KeyBindings::SetLookSensitivity(LookDevice::Gamepad, c.stored);
+        EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(LookDevice::Gamepad), c.read) << c.stored;
+    }
 }

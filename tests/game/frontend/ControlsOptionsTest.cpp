@@ -6,6 +6,10 @@
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "game/frontend/ControlsOptions.h"
 #include "tests/game/frontend/MainMenuFixture.h"
 
@@ -53,15 +57,40 @@ TEST_F(ControlsPage, ClickingARowAndPressingAKeyRebindsItUntilTheReset) {
     EXPECT_EQ(page.RowText("Reload"), "RELOAD: R");
     EXPECT_TRUE(page.waitingFor().empty());
 
-    ASSERT_TRUE(At<engine::Button>(kMenu + "/OptionPanels/ControlsPanel/InvertLook").Click());
-    ASSERT_TRUE(At<engine::Button>(kMenu + "/OptionPanels/ControlsPanel/LookFaster").Click());
-    EXPECT_TRUE(engine::KeyBindings::invertLook());
-    EXPECT_FLOAT_EQ(engine::KeyBindings::lookSensitivity(), 1.25f);
-    EXPECT_EQ(At<engine::Text>(kMenu + "/OptionPanels/ControlsPanel/InvertLook/Label").text,
-              "INVERT LOOK: ON");
+    // Each device's look: a tap on the slider's right end, the invert toggle clicked.
+    const std::string panel = kMenu + "/OptionPanels/ControlsPanel/";
+    auto& gamepad = At<engine::Slider>(panel + "GamepadLook");
+    engine::Vector3 corners[4];
+    gamepad.GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    ASSERT_NE(engine::EventSystem::current()->Tap(
+                  {corners[3].x - 1.f, (corners[0].y + corners[1].y) / 2.f}),
+              nullptr);
+    EXPECT_NEAR(engine::KeyBindings::lookSensitivity(engine::LookDevice::Gamepad), 5.f, 0.05f);
+    EXPECT_FLOAT_EQ(engine::KeyBindings::lookSensitivity(engine::LookDevice::Mouse), 1.f);
+    EXPECT_EQ(At<engine::Text>(panel + "GamepadLookValue").text.substr(0, 13), "GAMEPAD LOOK ");
+    ASSERT_TRUE(At<engine::Toggle>(panel + "InvertTouchLook").Click());
+    EXPECT_TRUE(engine::KeyBindings::invertLook(engine::LookDevice::Touch));
+    EXPECT_FALSE(engine::KeyBindings::invertLook(engine::LookDevice::Mouse));
+    auto& touch = At<engine::Toggle>(panel + "TouchControls");
+    EXPECT_TRUE(touch.isOn());
+    ASSERT_TRUE(touch.Click());
+    EXPECT_FALSE(engine::KeyBindings::touchControls());
+
+    // The page shows what is stored when it opens again.
+    ASSERT_TRUE(Tap(kMenu + "/OptionPanels/BackButton"));
+    engine.RunFor(0.3);
+    ASSERT_TRUE(Tap(kMenu + "/OptionsMenu/MainOptionsPanel/ControlsButton"));
+    engine.RunFor(0.3);
+    EXPECT_FALSE(touch.isOn());
+    EXPECT_TRUE(At<engine::Toggle>(panel + "InvertTouchLook").isOn());
+    EXPECT_NEAR(gamepad.value(), 5.f, 0.05f);
 
     ASSERT_TRUE(At<engine::Button>(kMenu + "/OptionPanels/ControlsPanel/ResetControls").Click());
     EXPECT_EQ(page.RowText("Jump"), "JUMP: SPACE");
-    EXPECT_FALSE(engine::KeyBindings::invertLook());
-    EXPECT_FLOAT_EQ(engine::KeyBindings::lookSensitivity(), 1.f);
+    EXPECT_FALSE(engine::KeyBindings::invertLook(engine::LookDevice::Touch));
+    EXPECT_FLOAT_EQ(engine::KeyBindings::lookSensitivity(engine::LookDevice::Gamepad), 1.f);
+    EXPECT_FLOAT_EQ(gamepad.value(), 1.f);
+    EXPECT_EQ(At<engine::Text>(panel + "GamepadLookValue").text, "GAMEPAD LOOK 1.00");
+    EXPECT_TRUE(touch.isOn());
+    EXPECT_TRUE(engine::KeyBindings::touchControls());
 }
