@@ -21,6 +21,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -319,13 +320,27 @@ public:
     void OnScreenResized(int width, int height, bool fullScreen) override {
         SDL_Window* w = window_->window;
         const bool wasFull = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
-        if (fullScreen != wasFull)
-            SDL_SetWindowFullscreen(w, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        if (!fullScreen) {
-            int cw = 0, ch = 0;
-            SDL_GetWindowSize(w, &cw, &ch);
-            if (cw != width || ch != height) SDL_SetWindowSize(w, width, height);
+        if (fullScreen) {
+            // Full screen takes the display mode closest to the size asked for (the desktop's
+            // when the display has none as large), and the screen reports the mode it got.
+            const int display = std::max(SDL_GetWindowDisplayIndex(w), 0);
+            SDL_DisplayMode want{}, mode{};
+            want.w = width;
+            want.h = height;
+            if (!SDL_GetClosestDisplayMode(display, &want, &mode) &&
+                SDL_GetDesktopDisplayMode(display, &mode) != 0)
+                return;
+            SDL_SetWindowDisplayMode(w, &mode);
+            const bool desktop = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                                 SDL_WINDOW_FULLSCREEN_DESKTOP;
+            if (!wasFull || desktop) SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN);
+            Screen::ReportWindowSize(mode.w, mode.h);
+            return;
         }
+        if (wasFull) SDL_SetWindowFullscreen(w, 0);
+        int cw = 0, ch = 0;
+        SDL_GetWindowSize(w, &cw, &ch);
+        if (cw != width || ch != height) SDL_SetWindowSize(w, width, height);
     }
 
     void BeginFrame(int screenWidth, int screenHeight) override {
@@ -333,6 +348,18 @@ public:
         screenW_ = std::max(screenWidth, 1);
         screenH_ = std::max(screenHeight, 1);
         SDL_GL_GetDrawableSize(window_->window, &drawW_, &drawH_);
+        if (!modesReported_) {
+            // The full-screen sizes the options can offer are the display's own modes.
+            modesReported_ = true;
+            const int display = std::max(SDL_GetWindowDisplayIndex(window_->window), 0);
+            std::vector<Resolution> modes;
+            for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+                SDL_DisplayMode m{};
+                if (SDL_GetDisplayMode(display, i, &m) == 0)
+                    modes.push_back({m.w, m.h, m.refresh_rate});
+            }
+            if (!modes.empty()) Screen::SetSupportedResolutions(std::move(modes));
+        }
         const int vsync = QualitySettings::vSyncCount();
         if (vsync != swapInterval_) {
             // Waiting for more than one blank is not offered everywhere: then every blank.
@@ -475,7 +502,7 @@ private:
     std::unordered_map<std::uint64_t, GpuTarget> targets_;
     std::map<std::string, GLuint, std::less<>> effectPrograms_;
     std::map<FontKey, std::unique_ptr<TextAtlas>> fonts_;
-    bool fontMissingLogged_ = false, vsyncMissingLogged_ = false;
+    bool fontMissingLogged_ = false, vsyncMissingLogged_ = false, modesReported_ = false;
     int screenW_ = 1, screenH_ = 1, drawW_ = 1, drawH_ = 1;
     int swapInterval_ = -1, textureLimit_ = 0;
     std::uint64_t frame_ = 0;

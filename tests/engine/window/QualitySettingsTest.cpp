@@ -219,6 +219,19 @@ TEST_F(QualityTest, ResolutionAndFullScreenChangeTheWindowWhileRunning) {
     EXPECT_EQ(full.width, 1280);
     EXPECT_EQ(full.height, 720);
     EXPECT_EQ(Screen::width(), 1280);
+    // The sizes on offer are the display's modes (the test display has one).
+    ASSERT_EQ(Screen::resolutions().size(), 1u);
+    EXPECT_EQ(Screen::resolutions()[0].width, 1280);
+    EXPECT_EQ(Screen::resolutions()[0].height, 720);
+
+    // A full-screen size the display has no mode for gets the closest it has, and the screen
+    // says what is shown.
+    Screen::SetResolution(1024, 768, true);
+    Frame();
+    const Capture& chosen = Frame();
+    EXPECT_EQ(Screen::width(), chosen.width);
+    EXPECT_EQ(Screen::height(), chosen.height);
+    EXPECT_TRUE(Screen::fullScreen());
 
     Screen::SetResolution(320, 240, false);
     Frame();
