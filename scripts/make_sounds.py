@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's sound clips as 16-bit mono WAV files: the menu click, the menu music loop, a
-shot, an alarm and helicopter rotors, all made from sine waves and noise (no recorded sounds).
+shot, an alarm, helicopter rotors, the beeping of a security machine being hacked, a sliding
+door's motor and the objective chime, all made from sine waves and noise (no recorded sounds).
 The build runs it: `make_sounds.py OUTDIR`."""
 import math
 import os
@@ -63,11 +64,40 @@ def rotor():
             for i in seconds(1.0)]
 
 
+def unlock():
+    # A short high beep four times a second; loops cleanly (a whole number of beeps).
+    beat = RATE // 4
+    return [0.35 * math.sin(2 * math.pi * 1320 * i / RATE) if i % beat < beat // 3 else 0.0
+            for i in seconds(1.0)]
+
+
+def door():
+    rnd = random.Random(5)
+    n = int(1.5 * RATE)
+    out = []
+    for i in range(n):
+        env = min(1.0, i / (0.1 * RATE)) * min(1.0, (n - i) / (0.3 * RATE))
+        hum = ((i * 55.0 / RATE) % 1.0) * 2 - 1  # a low saw: the motor
+        out.append(env * (0.35 * hum + 0.15 * rnd.uniform(-1, 1)))
+    return out
+
+
+def objective():
+    # Two rising notes with a soft decay.
+    out = []
+    for f, length in ((660.0, 0.18), (990.0, 0.45)):
+        for i in seconds(length):
+            env = min(1.0, i / 100) * math.exp(-i / (RATE * 0.15))
+            out.append(0.4 * env * math.sin(2 * math.pi * f * i / RATE))
+    return out
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join("content", "sounds")
     os.makedirs(folder, exist_ok=True)
     for name, make in (("Click", click), ("BG", music), ("Shot", shot), ("Alarm", alarm),
-                       ("Rotor", rotor)):
+                       ("Rotor", rotor), ("Unlock", unlock), ("Door", door),
+                       ("Objective", objective)):
         write(folder, name, make())
 
 

@@ -1,6 +1,7 @@
 #include "game/skydive/SkyDiverHelicopter.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Visitor.h"
 #include "game/hud/ScreenFader.h"
@@ -95,6 +96,10 @@ void SkyDiverHelicopter::StepTarget() {
 
 void SkyDiverHelicopter::WingsRotation(bool isTrue) {
     isWingsRotate = isTrue;
+    // The helicopter's audio source, if it has one, is the rotors' sound: it starts with them
+    // and falls silent after their last step.
+    if (auto* sound = GetComponent<engine::AudioSource>(); isTrue && sound && !sound->isPlaying())
+        sound->Play();
     StopCoroutine("Rotation");
     StartCoroutine("Rotation", Rotation());
 }
@@ -110,6 +115,7 @@ engine::Routine SkyDiverHelicopter::Rotation() {
         co_await engine::NextFrame{};
         WingsRotation();
     } while (isWingsRotate);
+    if (auto* sound = GetComponent<engine::AudioSource>()) sound->Stop();
 }
 
 // ---- Doors -----------------------------------------------------------------------------------

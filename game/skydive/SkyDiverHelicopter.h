@@ -74,6 +74,7 @@ public:
 
     // ---- Rotors ----
     // Keeps the rotors turning once per frame (true) or stops them after one more step (false).
+    // An audio source on the helicopter is the rotors' sound and runs as long as they turn.
     void WingsRotation(bool isTrue);
     void WingsRotation(); // one rotor step
     engine::Routine Rotation();

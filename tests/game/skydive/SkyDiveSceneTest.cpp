@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioWorld.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputDevice.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -68,6 +71,32 @@ TEST_F(SkyDiveScene, WalkToTheHelicopterFirstFrame) {
     EXPECT_EQ(slider.minValue, 0.f);
     EXPECT_EQ(slider.maxValue, 6.f);
     EXPECT_FLOAT_EQ(slider.value(), 1.4f);
+    ExpectNoErrors();
+}
+
+// The helicopter's rotors are heard while they turn: from the first frame in either opening, and
+// in the flight until it arrives at the drop point.
+TEST_F(SkyDiveScene, RotorsAreHeardWhileTheyTurn) {
+    auto rotorSounding = [this] {
+        for (const auto& [id, voice] : engine::AudioWorld::Current().nullBackend()->voices())
+            if (voice.clip == "Rotor" && voice.loop && voice.source &&
+                &voice.source->gameObject() == &Heli().gameObject())
+                return true;
+        return false;
+    };
+    Load([this] { Diver().gamePlayeType = SkyDiver::GamePlayType::OnlyDive; });
+    engine.Step();
+    EXPECT_TRUE(rotorSounding());
+
+    Load();
+    engine.Step();
+    EXPECT_TRUE(rotorSounding());
+    using HS = SkyDiver::SkyDiverHelicopter::States;
+    ASSERT_TRUE(RunUntil([&] { return Heli().currentState == HS::Fly; }, 30.0));
+    EXPECT_TRUE(rotorSounding());
+    ASSERT_TRUE(RunUntil([&] { return Heli().currentState == HS::Jump; }, 60.0));
+    engine.RunFrames(2); // the rotors' last step
+    EXPECT_FALSE(rotorSounding());
     ExpectNoErrors();
 }
 
