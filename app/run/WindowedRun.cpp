@@ -5,6 +5,8 @@
 #include "engine/render/Screen.h"
 #ifdef GAME_HAVE_WINDOW
 #include "engine/audio/AudioWorld.h"
+#include "engine/video/FrameSequenceVideoBackend.h"
+#include "engine/video/VideoWorld.h"
 #include "engine/window/Audio.h"
 #include "engine/window/Window.h"
 #endif
@@ -36,6 +38,8 @@ bool WindowedRun::Open(const Options& options, std::string& error) {
 void WindowedRun::Attach() {
     engine::Screen::SetResolution(kWidth, kHeight, false);
     engine::RenderWorld::Current().SetBackend(window_->CreateRenderBackend());
+    // Videos show their frames in the window (headless runs decode none).
+    engine::VideoWorld::Current().SetBackend(std::make_unique<engine::FrameSequenceVideoBackend>());
 }
 
 bool WindowedRun::StartSound(std::string& error) {

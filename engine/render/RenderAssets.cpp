@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
@@ -15,6 +16,8 @@ namespace engine {
 
 namespace {
 namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxTargetPixels = std::size_t{4096} * 4096;
 
 // A relative path of plain segments: nothing that could step outside the content root.
 bool IsSafeAssetPath(std::string_view path) {
@@ -45,14 +48,23 @@ std::unique_ptr<Texture2D> LoadTextureFile(std::string_view assetPath) {
     }
     return texture;
 }
+// The JSON file of an asset path ("<content>/<path>.json") parsed into `j` (discarded when
+// malformed); false when the path is refused or there is no such file.
+bool ReadJsonAsset(std::string_view assetPath, fs::path& file, nlohmann::json& j) {
+    if (!IsSafeAssetPath(assetPath)) return false;
+    file = fs::path(Resources::contentRoot()) / (std::string(assetPath) + ".json");
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    std::ifstream in(file);
+    j = nlohmann::json::parse(in, nullptr, false);
+    return true;
+}
+
 // A material file; a missing file is no asset, a malformed one an error line and no asset.
 std::unique_ptr<Material> LoadMaterialFile(std::string_view assetPath) {
-    if (!IsSafeAssetPath(assetPath)) return nullptr;
-    const fs::path file = fs::path(Resources::contentRoot()) / (std::string(assetPath) + ".json");
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return nullptr;
-    std::ifstream in(file);
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    fs::path file;
+    nlohmann::json j;
+    if (!ReadJsonAsset(assetPath, file, j)) return nullptr;
     try {
         if (!j.is_object()) throw std::runtime_error("not a JSON object");
         auto material = std::make_unique<Material>(j.value("shader", std::string("Standard")));
@@ -69,6 +81,27 @@ std::unique_ptr<Material> LoadMaterialFile(std::string_view assetPath) {
         return material;
     } catch (const std::exception& e) {
         Debug::LogError("Could not read material " + file.string() + ": " + e.what());
+        return nullptr;
+    }
+}
+// A render texture file ({"renderTexture": {...}}); any other file is not one (no asset), a
+// malformed one an error line and no asset.
+std::unique_ptr<RenderTexture> LoadRenderTextureFile(std::string_view assetPath) {
+    fs::path file;
+    nlohmann::json j;
+    if (!ReadJsonAsset(assetPath, file, j)) return nullptr;
+    if (!j.is_object() || !j.contains("renderTexture")) return nullptr;
+    try {
+        const nlohmann::json& r = j["renderTexture"];
+        const int width = r.at("width").get<int>(), height = r.at("height").get<int>();
+        const int depth = r.value("depth", 0);
+        if (width < 1 || height < 1 || std::size_t(width) * std::size_t(height) > kMaxTargetPixels)
+            throw std::runtime_error("the size must be from 1 x 1 to 4096 x 4096 pixels");
+        if (depth != 0 && depth != 16 && depth != 24)
+            throw std::runtime_error("\"depth\" is 0, 16 or 24");
+        return std::make_unique<RenderTexture>(width, height, depth);
+    } catch (const std::exception& e) {
+        Debug::LogError("Could not read render texture " + file.string() + ": " + e.what());
         return nullptr;
     }
 }
@@ -98,6 +131,12 @@ void RegisterRenderAssetLoaders() {
     });
     Resources::AddLoader<Material>(
         [](std::string_view path) -> std::unique_ptr<Object> { return LoadMaterialFile(path); });
+    // A render texture is also what a field of any texture type (a raw image's) names.
+    const auto loadTarget = [](std::string_view path) -> std::unique_ptr<Object> {
+        return LoadRenderTextureFile(path);
+    };
+    Resources::AddLoader<RenderTexture>(loadTarget);
+    Resources::AddLoader<Texture>(loadTarget);
 }
 
 } // namespace engine

@@ -235,6 +235,7 @@ struct GpuTexture {
 struct GpuTarget {
     Ref<Texture> owner;
     std::uint64_t version = ~0ull;
+    std::uint64_t pixels = 0; // the texture's CPU pixels copied in last (a video frame)
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
 };
@@ -419,6 +420,8 @@ private:
     // Binds `target` (null: the window) and returns its size in pixels.
     void BindTarget(RenderTexture* target, int& width, int& height);
     GpuTarget* TargetOf(RenderTexture& texture);
+    // Copies the texture's CPU pixels (a video frame) into its GL texture.
+    void UploadPixels(const RenderTexture& texture, GpuTarget& t);
     GLuint TextureOf(const Texture& texture, bool& flipV);
     GpuMesh* MeshOf(Mesh& mesh);
     GLuint EffectProgram(const std::string& shader);
@@ -509,6 +512,7 @@ private:
     // The camera being drawn.
     glm::mat4 view_{1.f}, proj_{1.f};
     std::vector<float> scratch_;
+    std::vector<std::uint8_t> flipped_; // a video frame's rows turned for the upload
 };
 
 void GlRenderBackend::DropUnused() {
@@ -541,6 +545,7 @@ GpuTarget* GlRenderBackend::TargetOf(RenderTexture& texture) {
     if (t.fbo) FreeTarget(t);
     t.owner = Ref<Texture>(&texture);
     t.version = texture.version();
+    t.pixels = 0;
     t.width = std::max(texture.width(), 1);
     t.height = std::max(texture.height(), 1);
     glGenTextures(1, &t.color);
@@ -563,6 +568,22 @@ GpuTarget* GlRenderBackend::TargetOf(RenderTexture& texture) {
     return &t;
 }
 
+void GlRenderBackend::UploadPixels(const RenderTexture& texture, GpuTarget& t) {
+    t.pixels = texture.pixelsVersion();
+    const std::vector<std::uint8_t>& rows = texture.pixels();
+    const size_t stride = size_t(t.width) * 4;
+    if (rows.size() != stride * size_t(t.height)) return; // written before a resize
+    // The pixels run top to bottom, GL's rows bottom to top.
+    flipped_.resize(rows.size());
+    for (size_t y = 0; y < size_t(t.height); ++y)
+        std::copy_n(rows.data() + y * stride, stride,
+                    flipped_.data() + (size_t(t.height) - 1 - y) * stride);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    flipped_.data());
+}
+
 void GlRenderBackend::BindTarget(RenderTexture* target, int& width, int& height) {
     if (target) {
         GpuTarget* t = TargetOf(*target);
@@ -579,7 +600,9 @@ void GlRenderBackend::BindTarget(RenderTexture* target, int& width, int& height)
 GLuint GlRenderBackend::TextureOf(const Texture& texture, bool& flipV) {
     if (auto* rt = dynamic_cast<const RenderTexture*>(&texture)) {
         flipV = false; // drawn by GL: rows already bottom-up
-        return TargetOf(*const_cast<RenderTexture*>(rt))->color;
+        GpuTarget* t = TargetOf(*const_cast<RenderTexture*>(rt));
+        if (t->pixels != rt->pixelsVersion()) UploadPixels(*rt, *t);
+        return t->color;
     }
     flipV = true; // picture rows run top to bottom
     auto* pic = dynamic_cast<const Texture2D*>(&texture);

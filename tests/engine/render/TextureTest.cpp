@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 
 using namespace engine;
@@ -145,5 +147,48 @@ TEST(RenderAssets, LoadsMaterialFilesWithTheirTextureAndRefusesBrokenOnes) {
         EXPECT_EQ(Resources::Load<Material>(broken), nullptr) << broken;
         EXPECT_TRUE(engine.log().Contains(std::string(broken) + ".json")) << broken;
     }
+    fs::remove_all(root);
+}
+
+// A render texture file gives one target, found both as a render texture (a video player's
+// target) and as a plain texture (a raw image's); other files are none, broken ones an error.
+TEST(RenderAssets, RenderTextureFilesGiveOneTargetForEveryTextureField) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("render-targets-" + std::to_string(::getpid()));
+    fs::create_directories(root / "textures");
+    std::ofstream(root / "textures" / "screen.json")
+        << R"({"renderTexture": {"width": 64, "height": 36}})";
+    std::ofstream(root / "textures" / "material.json") << R"({"shader": "Unlit"})";
+    std::ofstream(root / "textures" / "huge.json")
+        << R"({"renderTexture": {"width": 100000, "height": 100000}})";
+    std::ofstream(root / "textures" / "flat.json")
+        << R"({"renderTexture": {"width": 8, "height": 8, "depth": 7}})";
+
+    Engine engine;
+    Resources::SetContentRoot(root.string());
+    RegisterRenderAssetLoaders();
+    Texture* shown = Resources::Load<Texture>("textures/screen");
+    RenderTexture* target = Resources::Load<RenderTexture>("textures/screen");
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(shown, target);
+    EXPECT_EQ(target->width(), 64);
+    EXPECT_EQ(target->height(), 36);
+    EXPECT_EQ(target->depth(), 0);
+    EXPECT_EQ(Resources::Load<Texture>("textures/material"), nullptr);
+    EXPECT_EQ(Resources::Load<RenderTexture>("../textures/screen"), nullptr);
+    EXPECT_TRUE(engine.log().Errors().empty());
+    for (const char* broken : {"textures/huge", "textures/flat"}) {
+        EXPECT_EQ(Resources::Load<RenderTexture>(broken), nullptr) << broken;
+        EXPECT_TRUE(engine.log().Contains(std::string(broken) + ".json")) << broken;
+    }
+
+    // Pixels written from the CPU are kept for the backend, and only of the texture's size.
+    const std::vector<std::uint8_t> frame(size_t(64) * 36 * 4, 200);
+    target->SetPixels(frame);
+    EXPECT_EQ(target->pixels(), frame);
+    EXPECT_EQ(target->pixelsVersion(), 1u);
+    EXPECT_THROW(target->SetPixels(std::vector<std::uint8_t>(16)), std::invalid_argument);
+    EXPECT_EQ(target->pixelsVersion(), 1u);
     fs::remove_all(root);
 }

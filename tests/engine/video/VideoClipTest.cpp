@@ -22,6 +22,7 @@ struct ClipFolder {
               R"({"length": 12.5, "frameRate": 25, "sourceFile": "intro.webm"})");
         Write("videos/menu/loop.json", R"({"length": 4})");
         Write("videos/broken.json", R"({"frameRate": 25})");
+        Write("videos/escape.json", R"({"length": 1, "sourceFile": "../../etc"})");
         Write("secret.json", R"({"length": 1})");
         Resources::SetContentRoot(root.string());
         VideoClip::RegisterLoader();
@@ -46,6 +47,7 @@ TEST(VideoClip, ClipFilesLoadByAssetPathAndBadOnesGiveNoClip) {
     EXPECT_DOUBLE_EQ(intro->frameRate, 25.0);
     EXPECT_EQ(intro->width, 1280);
     EXPECT_EQ(intro->sourceFile, "intro.webm");
+    EXPECT_EQ(intro->FrameFile(12), (folder.root / "videos" / "intro.webm" / "0012.png").string());
     EXPECT_EQ(intro->frameCount(), 313);
     EXPECT_EQ(Resources::Load<VideoClip>("videos/intro"), intro) << "loaded once, then kept";
     ASSERT_NE(Resources::Load<VideoClip>("videos/menu/loop"), nullptr);
@@ -53,7 +55,9 @@ TEST(VideoClip, ClipFilesLoadByAssetPathAndBadOnesGiveNoClip) {
 
     EXPECT_EQ(Resources::Load<VideoClip>("videos/broken"), nullptr);
     EXPECT_EQ(engine.log().Errors().size(), 1u) << "a file without a length says so";
+    EXPECT_EQ(Resources::Load<VideoClip>("videos/escape"), nullptr);
+    EXPECT_EQ(engine.log().Errors().size(), 2u) << "frames outside the clip's folder are refused";
     for (const char* refused : {"videos/../secret", "secret", "videos/", "videos/missing"})
         EXPECT_EQ(Resources::Load<VideoClip>(refused), nullptr) << refused;
-    EXPECT_EQ(engine.log().Errors().size(), 1u);
+    EXPECT_EQ(engine.log().Errors().size(), 2u);
 }
