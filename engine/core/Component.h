@@ -2,8 +2,12 @@
 // Component: something attached to a GameObject. Its lifetime is its object's (or until it is
 // destroyed on its own). Scripted components derive from Behaviour; see Behaviour.h for the
 // lifecycle.
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 #include "engine/core/Object.h"
 
@@ -38,6 +42,9 @@ public:
     Behaviour* asBehaviour() const { return asBehaviour_; }
     bool isDestroyed() const { return destroyed_; }
     bool hasGameObject() const { return gameObject_ != nullptr; }
+    // A small number naming this component's own (most derived) type, the same for every
+    // component of that type in the process; 0 until it is attached to a game object.
+    uint32_t typeNumber() const { return typeNumber_; }
 
 protected:
     Component() = default;
@@ -47,9 +54,43 @@ private:
     friend class Engine;
     GameObject* gameObject_ = nullptr;
     Behaviour* asBehaviour_ = nullptr;
+    uint32_t typeNumber_ = 0;
     bool destroyed_ = false; // destruction has begun
     bool destroyQueued_ = false;
 };
+
+namespace detail {
+// The type number of a component type (numbers start at 1).
+uint32_t ComponentTypeNumber(const std::type_info& type);
+
+// Whether components of each type number are a T, found once per pair of types by a
+// dynamic_cast and remembered (0 not yet known, 1 a T, 2 not a T). Type numbers beyond the table
+// are cast every time.
+template <class T> struct ComponentKinship {
+    static constexpr uint32_t kTypes = 1024;
+    static inline std::atomic<uint8_t> known[kTypes];
+};
+
+// The component as a T (derived types found by a base type), or null: what dynamic_cast<T*>
+// gives, at the price of one table read once the pair of types has been seen.
+template <class T> T* ComponentAs(Component* c) {
+    using Kinship = ComponentKinship<std::remove_cv_t<T>>;
+    const uint32_t type = c->typeNumber();
+    if (type == 0 || type >= Kinship::kTypes) return dynamic_cast<T*>(c);
+    std::atomic<uint8_t>& known = Kinship::known[type];
+    const uint8_t answer = known.load(std::memory_order_relaxed);
+    if (answer == 2) return nullptr;
+    if (answer == 1) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+    T* t = dynamic_cast<T*>(c);
+    known.store(t ? 1 : 2, std::memory_order_relaxed);
+    return t;
+}
+} // namespace detail
 
 } // namespace engine
 

@@ -7,11 +7,19 @@
 
 namespace engine {
 
+namespace {
+uint32_t TransformTypeNumber() {
+    static const uint32_t number = detail::ComponentTypeNumber(typeid(Transform));
+    return number;
+}
+} // namespace
+
 GameObject::GameObject(std::string n, Scene& scene, bool active) : activeSelf_(active) {
     name = std::move(n);
     (void)scene;
     auto t = std::unique_ptr<Transform>(new Transform());
     t->gameObject_ = this;
+    t->typeNumber_ = TransformTypeNumber();
     transform_ = t.get();
     components_.push_back(std::move(t));
 }
@@ -52,6 +60,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     if (destroyed_) throw std::logic_error("AddComponent on a destroyed object '" + name + "'");
     component->gameObject_ = this;
+    component->typeNumber_ = detail::ComponentTypeNumber(typeid(*component));
     component->asBehaviour_ = dynamic_cast<Behaviour*>(component.get());
     Behaviour* b = component->asBehaviour_;
     components_.push_back(std::move(component));

@@ -52,13 +52,13 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->isDestroyed()) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->isDestroyed()) out.push_back(t);
         return out;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -123,7 +123,7 @@ template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInac
     out.clear();
     detail::ForEachLiveObject(includeInactive, [&](GameObject& go) {
         for (const auto& c : go.components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->isDestroyed()) out.push_back(t);
         return true;
     });
 }

@@ -10,8 +10,33 @@ namespace engine {
 
 void Transform::Changed() {
     hasChanged = true;
+    worldKept_ = inverseKept_ = false;
     for (Transform* c : children_)
         c->Changed();
+}
+
+void Transform::ForgetWorld() {
+    // A transform whose world placement is not kept has none kept below it either.
+    if (!worldKept_) return;
+    worldKept_ = inverseKept_ = false;
+    for (Transform* c : children_)
+        c->ForgetWorld();
+}
+
+const Matrix4x4& Transform::World() const {
+    if (worldKept_) return world_;
+    const Matrix4x4 local = TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        world_ = parent_->World() * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldKept_ = true;
+    return world_;
 }
 
 void Transform::Reflect(Visitor&) {}
@@ -40,11 +65,14 @@ void Transform::SetLocalEulerAngles(const Vector3& d) {
 // ---- World placement ----
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    return World();
 }
 Matrix4x4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    if (!worldKept_ || !inverseKept_) {
+        worldInverse_ = glm::inverse(World());
+        inverseKept_ = true;
+    }
+    return worldInverse_;
 }
 
 Vector3 Transform::position() const {
@@ -54,7 +82,8 @@ void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    World();
+    return worldRotation_;
 }
 void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent_ ? Inverse(parent_->rotation()) * q : q);
@@ -66,7 +95,8 @@ void Transform::SetEulerAngles(const Vector3& d) {
     SetRotation(Euler(d));
 }
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    World();
+    return worldScale_;
 }
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetPosition(p);
@@ -94,13 +124,13 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
     return Inverse(rotation()) * d;
 }
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    return MultiplyPoint(localToWorldMatrix(), p);
+    return MultiplyPoint(World(), p);
 }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return MultiplyPoint(worldToLocalMatrix(), p);
 }
 Vector3 Transform::TransformVector(const Vector3& v) const {
-    return MultiplyVector(localToWorldMatrix(), v);
+    return MultiplyVector(World(), v);
 }
 void Transform::Translate(const Vector3& delta, bool relativeToSelf) {
     SetPosition(position() + (relativeToSelf ? TransformDirection(delta) : delta));
@@ -142,6 +172,7 @@ void Transform::AttachTo(Transform* parent) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ForgetWorld();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

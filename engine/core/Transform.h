@@ -23,6 +23,8 @@ public:
     void SetLocalEulerAngles(const Vector3& degrees);
 
     // ---- World placement ----
+    // Kept from the last read until this transform or one above it changes (a setter, a
+    // reparenting), so reading it every frame costs one lookup while nothing moves.
     Vector3 position() const;
     void SetPosition(const Vector3& p);
     Quaternion rotation() const;
@@ -79,12 +81,24 @@ private:
     Transform() = default;
     void Changed();
     void AttachTo(Transform* parent);
+    // The world placement kept since the last change, brought up to date first (parents before
+    // children: a kept transform never hangs under a stale one).
+    const Matrix4x4& World() const;
+    // Forgets the kept world placement here and below.
+    void ForgetWorld();
 
     Vector3 localPosition_{0.f, 0.f, 0.f};
     Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
     Vector3 localScale_{1.f, 1.f, 1.f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    mutable Matrix4x4 world_{1.f};
+    mutable Matrix4x4 worldInverse_{1.f};
+    mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable Vector3 worldScale_{1.f, 1.f, 1.f};
+    mutable bool worldKept_ = false;
+    mutable bool inverseKept_ = false;
 };
 
 } // namespace engine

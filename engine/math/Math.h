@@ -107,8 +107,15 @@ bool ApproxEqual(const Quaternion& a, const Quaternion& b); // |dot| > 1 - 1e-6
 
 // Translation * rotation * scale.
 Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
-Vector3 MultiplyPoint(const Matrix4x4& m, const Vector3& p);
-Vector3 MultiplyVector(const Matrix4x4& m, const Vector3& v);
+// Inline: the UI and physics apply them to every rectangle corner and collider each frame.
+inline Vector3 MultiplyPoint(const Matrix4x4& m, const Vector3& p) {
+    const Vector4 r = m * Vector4(p, 1.f);
+    if (r.w != 0.f && r.w != 1.f) return Vector3(r) / r.w;
+    return Vector3(r);
+}
+inline Vector3 MultiplyVector(const Matrix4x4& m, const Vector3& v) {
+    return Vector3(m * Vector4(v, 0.f));
+}
 
 // ---- Colours -------------------------------------------------------------------------------
 struct Color {

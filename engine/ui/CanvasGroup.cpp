@@ -11,7 +11,7 @@ namespace {
 template <class F> void ForEachGroup(const GameObject& go, F&& visit) {
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
         for (const auto& c : t->gameObject().components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            auto* g = detail::ComponentAs<const CanvasGroup>(c.get());
             if (!g || g->isDestroyed() || !g->enabled) continue;
             if (!visit(*g) || g->ignoreParentGroups) return;
         }

@@ -54,17 +54,20 @@ void RectTransform::SetLocalPosition(const Vector3& position) {
 
 Rect RectTransform::rect() const {
     Vector2 size = sizeDelta;
-    if (const RectTransform* p = parentRect()) size += (anchorMax - anchorMin) * p->rect().size();
+    // Pinned anchors (the common case) take nothing from the parent's size.
+    if (anchorMin != anchorMax)
+        if (const RectTransform* p = parentRect())
+            size += (anchorMax - anchorMin) * p->rect().size();
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
     const Rect r = rect();
-    const Transform& t = transform();
-    corners[0] = t.TransformPoint({r.xMin(), r.yMin(), 0.f});
-    corners[1] = t.TransformPoint({r.xMin(), r.yMax(), 0.f});
-    corners[2] = t.TransformPoint({r.xMax(), r.yMax(), 0.f});
-    corners[3] = t.TransformPoint({r.xMax(), r.yMin(), 0.f});
+    const Matrix4x4 m = transform().localToWorldMatrix();
+    corners[0] = MultiplyPoint(m, {r.xMin(), r.yMin(), 0.f});
+    corners[1] = MultiplyPoint(m, {r.xMin(), r.yMax(), 0.f});
+    corners[2] = MultiplyPoint(m, {r.xMax(), r.yMax(), 0.f});
+    corners[3] = MultiplyPoint(m, {r.xMax(), r.yMin(), 0.f});
 }
 
 bool RectTransform::ContainsPoint(Vector2 p) const {

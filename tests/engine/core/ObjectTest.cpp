@@ -12,6 +12,14 @@ using namespace engine;
 
 namespace {
 struct Marker : Behaviour {};
+struct Weapon : Behaviour {};
+struct Rifle : Weapon {};
+// An interface that is not a component, behind another base: finding it moves the pointer.
+struct Hittable {
+    virtual ~Hittable() = default;
+    int hits = 0;
+};
+struct Crate : Marker, Hittable {};
 
 void ExpectNear(const Vector3& a, const Vector3& b) {
     EXPECT_TRUE(ApproxEqual(a, b)) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
@@ -78,6 +86,111 @@ TEST(TransformTest, WorldPlacementThroughParentsAndReparenting) {
     EXPECT_THROW(parent->transform().SetParent(&child->transform()), std::invalid_argument);
 }
 
+// World placement is kept between reads; every change above a transform must show in it at
+// once, however the change came and whichever transform is read first.
+TEST(TransformTest, KeptWorldPlacementFollowsEveryChangeAbove) {
+    Engine engine;
+    Transform& top = GameObject::Create("Top")->transform();
+    Transform& other = GameObject::Create("Other")->transform();
+    Transform& mid = GameObject::Create("Mid")->transform();
+    Transform& leaf = GameObject::Create("Leaf")->transform();
+    top.SetPosition({10, 0, 0});
+    other.SetPosition({0, 100, 0});
+    mid.SetParent(&top, false);
+    mid.SetLocalPosition({0, 0, 5});
+    leaf.SetParent(&mid, false);
+    leaf.SetLocalPosition({1, 0, 0});
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vector3 position, scale, forward;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, {11, 0, 5}, {1, 1, 1}, {0, 0, 1}},
+        {"top moved",
+         [&] {
+             top.SetPosition({20, 0, 0});
+         },
+         {21, 0, 5},
+         {1, 1, 1},
+         {0, 0, 1}},
+        {"top turned",
+         [&] { top.SetRotation(Euler(0, 90, 0)); },
+         {25, 0, -1},
+         {1, 1, 1},
+         {1, 0, 0}},
+        {"middle scaled",
+         [&] {
+             mid.SetLocalScale({2, 2, 2});
+         },
+         {25, 0, -2},
+         {2, 2, 2},
+         {1, 0, 0}},
+        {"middle moved under another top, keeping its local placement",
+         [&] { mid.SetParent(&other, false); },
+         {2, 100, 5},
+         {2, 2, 2},
+         {0, 0, 1}},
+        {"old top destroyed",
+         [&] {
+             Destroy(&top.gameObject());
+             engine.Step();
+         },
+         {2, 100, 5},
+         {2, 2, 2},
+         {0, 0, 1}},
+        {"new top moved",
+         [&] {
+             other.SetLocalPosition({0, 50, 0});
+         },
+         {2, 50, 5},
+         {2, 2, 2},
+         {0, 0, 1}},
+        {"leaf lifted to the root, keeping its world placement",
+         [&] { leaf.SetParent(nullptr, true); },
+         {2, 50, 5},
+         {2, 2, 2},
+         {0, 0, 1}},
+        {"former parents moved after the leaf left",
+         [&] {
+             other.SetPosition({0, 0, 0});
+             mid.SetLocalScale({1, 1, 1});
+         },
+         {2, 50, 5},
+         {2, 2, 2},
+         {0, 0, 1}},
+        {"leaf put back under the middle, keeping its world placement",
+         [&] { leaf.SetParent(&mid, true); },
+         {2, 50, 5},
+         {2, 2, 2},
+         {0, 0, 1}},
+        {"new top moved again",
+         [&] {
+             other.SetPosition({0, 10, 0});
+         },
+         {2, 60, 5},
+         {2, 2, 2},
+         {0, 0, 1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // Read everything first, so that what is kept is filled in before the change.
+        (void)leaf.localToWorldMatrix();
+        (void)leaf.worldToLocalMatrix();
+        (void)leaf.rotation();
+        (void)leaf.lossyScale();
+        k.change();
+        (void)mid.position(); // the parent read first must not leave the leaf behind
+        ExpectNear(leaf.position(), k.position);
+        ExpectNear(leaf.lossyScale(), k.scale);
+        ExpectNear(leaf.forward(), k.forward);
+        ExpectNear(MultiplyPoint(leaf.localToWorldMatrix(), {0, 0, 0}), k.position);
+        ExpectNear(leaf.InverseTransformPoint(k.position), {0, 0, 0});
+        ExpectNear(leaf.TransformPoint({0, 0, 1}), k.position + k.forward * k.scale.z);
+    }
+}
+
 TEST(TransformTest, LookAtAndDirections) {
     Engine engine;
     auto& t = GameObject::Create()->transform();
@@ -90,6 +203,42 @@ TEST(TransformTest, LookAtAndDirections) {
     ExpectNear(t.up(), {0, 1, 0});
     t.Translate({0, 0, 2});
     ExpectNear(t.position(), {-1, 0, 1});
+}
+
+// Lookups by type give what a dynamic_cast gives, also when the answer for a pair of types has
+// been remembered from an earlier lookup: base types find derived ones, an interface beside the
+// component base is found at its own address, destroyed components are skipped.
+TEST(GameObjectTest, ComponentsAreFoundByTheirOwnAndTheirBaseTypes) {
+    Engine engine;
+    GameObject* plain = GameObject::Create("Plain");
+    GameObject* armed = GameObject::Create("Armed");
+    GameObject* crateObject = GameObject::Create("Crate");
+    Marker* marker = plain->AddComponent<Marker>();
+    Rifle* rifle = armed->AddComponent<Rifle>();
+    Marker* armedMarker = armed->AddComponent<Marker>();
+    Crate* crate = crateObject->AddComponent<Crate>();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first lookups" : "remembered lookups");
+        EXPECT_EQ(plain->GetComponent<Weapon>(), nullptr);
+        EXPECT_EQ(plain->GetComponent<Marker>(), marker);
+        EXPECT_EQ(armed->GetComponent<Weapon>(), rifle);
+        EXPECT_EQ(armed->GetComponent<Rifle>(), rifle);
+        EXPECT_EQ(armed->GetComponent<Marker>(), armedMarker);
+        EXPECT_EQ(armed->GetComponent<Behaviour>(), rifle); // the first in attach order
+        EXPECT_EQ(armed->GetComponent<Transform>(), &armed->transform());
+        EXPECT_EQ(armed->GetComponents<Behaviour>(), (std::vector<Behaviour*>{rifle, armedMarker}));
+        EXPECT_EQ(crateObject->GetComponent<Marker>(), crate);
+        EXPECT_EQ(crateObject->GetComponent<Weapon>(), nullptr);
+        Hittable* hittable = crateObject->GetComponent<Hittable>();
+        EXPECT_EQ(hittable, static_cast<Hittable*>(crate));
+        EXPECT_EQ(plain->GetComponent<Hittable>(), nullptr);
+        EXPECT_EQ(FindObjectsOfType<Marker>(), (std::vector<Marker*>{marker, armedMarker, crate}));
+        EXPECT_EQ(FindObjectsOfType<Weapon>(), (std::vector<Weapon*>{rifle}));
+    }
+    DestroyImmediate(rifle);
+    EXPECT_EQ(armed->GetComponent<Weapon>(), nullptr);
+    EXPECT_EQ(armed->GetComponent<Behaviour>(), armedMarker);
 }
 
 TEST(EngineRandom, SeededRangesFollowTheUsualBounds) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -142,4 +143,78 @@ TEST(RectTransform, AnchoredPositionIsMeasuredFromTheAnchors) {
     Screen::SetResolution(1024, 768, true);
     canvas->FitToScreen();
     EXPECT_EQ(canvasRect->sizeDelta, Vector2(1024.f, 768.f));
+}
+
+// Rectangles and world corners follow every change of the settings and placements above them,
+// read after reads (nothing kept from before a change may show).
+TEST(RectTransform, CornersFollowChangesOfTheParentsAboveThem) {
+    Engine engine;
+    auto* screen = RectTransform::CreateObject("HUD");
+    screen->sizeDelta = {800.f, 600.f};
+    screen->SetLocalPosition({400.f, 300.f, 0.f});
+    auto* panel = RectTransform::CreateObject("Panel", &screen->transform());
+    panel->SetAnchors({0.f, 0.f}, {1.f, 1.f}); // stretched over the whole screen
+    panel->sizeDelta = {0.f, 0.f};
+    auto* badge = RectTransform::CreateObject("Badge", &panel->transform());
+    badge->sizeDelta = {100.f, 50.f};
+    auto bottomLeftTopRight = [](const RectTransform* rt) {
+        Vector3 c[4];
+        rt->GetWorldCorners(c);
+        return std::vector<float>{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<float> panel, badge;
+    };
+    const Case cases[] = {
+        {"as built", [] {}, {0, 0, 800, 600}, {350, 275, 450, 325}},
+        {"screen widened",
+         [&] {
+             screen->sizeDelta = {1000.f, 600.f};
+         },
+         {-100, 0, 900, 600},
+         {350, 275, 450, 325}},
+        {"screen moved",
+         [&] {
+             screen->SetLocalPosition({500.f, 300.f, 0.f});
+         },
+         {0, 0, 1000, 600},
+         {450, 275, 550, 325}},
+        {"screen scaled",
+         [&] {
+             screen->transform().SetLocalScale({0.5f, 0.5f, 1.f});
+         },
+         {250, 150, 750, 450},
+         {475, 287.5f, 525, 312.5f}},
+        {"panel on the left half",
+         [&] {
+             panel->SetAnchors({0.f, 0.f}, {0.5f, 1.f});
+         },
+         {250, 150, 500, 450},
+         {350, 287.5f, 400, 312.5f}},
+        {"badge resized",
+         [&] {
+             badge->sizeDelta = {20.f, 20.f};
+         },
+         {250, 150, 500, 450},
+         {370, 295, 380, 305}},
+        {"badge pivot at its corner",
+         [&] {
+             badge->pivot = {0.f, 0.f};
+         },
+         {250, 150, 500, 450},
+         {375, 300, 385, 310}},
+        {"screen's rectangle removed",
+         [&] { DestroyImmediate(screen); },
+         {375, 300, 375, 300},
+         {375, 300, 385, 310}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        (void)bottomLeftTopRight(badge); // fill in whatever is kept before the change
+        k.change();
+        EXPECT_EQ(bottomLeftTopRight(panel), k.panel);
+        EXPECT_EQ(bottomLeftTopRight(badge), k.badge);
+    }
 }
