@@ -14,7 +14,7 @@
 namespace engine {
 
 namespace {
-constexpr std::string_view kLayerPrefix = "Base Layer.";
+constexpr std::string_view kBaseLayerPrefix = "Base Layer.";
 using PT = AnimatorControllerParameterType;
 
 const char* TypeWord(PT t) {
@@ -34,7 +34,7 @@ const char* TypeWord(PT t) {
 
 bool AnimatorStateInfo::IsName(std::string_view stateName) const {
     if (name.empty()) return false;
-    if (stateName.starts_with(kLayerPrefix)) stateName.remove_prefix(kLayerPrefix.size());
+    if (stateName.starts_with(kBaseLayerPrefix)) stateName.remove_prefix(kBaseLayerPrefix.size());
     return stateName == name;
 }
 

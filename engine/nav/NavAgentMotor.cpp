@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kArrivalTolerance = 1e-4f; // metres short of the stopping point that count as there
 
-bool Finite(const Vector3& v) {
+bool FinitePosition(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
@@ -57,7 +57,7 @@ void NavAgentMotor::ResetPath() {
 }
 
 bool NavAgentMotor::Warp(const Vector3& position) {
-    if (!Finite(position)) return false;
+    if (!FinitePosition(position)) return false;
     if (!navMesh_) {
         position_ = position;
         ResetPath();

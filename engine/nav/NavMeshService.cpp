@@ -20,7 +20,7 @@ namespace {
 
 // Corner i of a box sits at (±x, ±y, ±z) with bit 0 = +x, bit 1 = +y, bit 2 = +z. Each face
 // lists its corners so that (q0, q1, q2) and (q0, q2, q3) wind outwards in the box's own frame.
-constexpr std::array<std::array<int, 4>, 6> kBoxFaces{{
+constexpr std::array<std::array<int, 4>, 6> kBoxFaceCorners{{
     {2, 6, 7, 3}, // +y
     {0, 1, 5, 4}, // -y
     {1, 3, 7, 5}, // +x
@@ -31,7 +31,7 @@ constexpr std::array<std::array<int, 4>, 6> kBoxFaces{{
 
 // A face counts as looking upwards when its normal has any clear upward component; the build's
 // slope limit then decides whether it is walked on.
-constexpr float kUpwardFace = 1e-4f;
+constexpr float kUpwardNormal = 1e-4f;
 
 // The box of half extents `half` around `center` in the frame `toWorld` (any affine matrix:
 // rotation, non-uniform and mirrored scale, skew), as 12 triangles wound outwards in world space.
@@ -45,7 +45,7 @@ void AddBox(NavMeshGeometry& g, const Matrix4x4& toWorld, const Vector3& center,
     }
     // A mirroring matrix turns the winding inside out.
     const bool mirrored = glm::determinant(glm::mat3(toWorld)) < 0.f;
-    for (const auto& q : kBoxFaces) {
+    for (const auto& q : kBoxFaceCorners) {
         for (const auto& tri : {std::array<int, 3>{q[0], q[1], q[2]}, {q[0], q[2], q[3]}}) {
             const int a = base + tri[0];
             const int b = base + (mirrored ? tri[2] : tri[1]);
@@ -53,7 +53,7 @@ void AddBox(NavMeshGeometry& g, const Matrix4x4& toWorld, const Vector3& center,
             g.indices.insert(g.indices.end(), {a, b, c});
             const Vector3 normal =
                 Cross(g.vertices[b] - g.vertices[a], g.vertices[c] - g.vertices[a]);
-            const bool up = area == NavArea::Walkable && normal.y > kUpwardFace * Magnitude(normal);
+            const bool up = area == NavArea::Walkable && normal.y > kUpwardNormal * Magnitude(normal);
             g.surfaces.push_back(up ? NavSurface::Walkable : NavSurface::Obstacle);
         }
     }

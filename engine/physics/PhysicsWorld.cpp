@@ -250,7 +250,7 @@ struct ContactEntry {
     float separation = 0.f;
 };
 
-struct Event {
+struct ContactEvent {
     Phase phase;
     bool trigger;
     bool previous; // the record is in the previous step's list (exits)
@@ -291,7 +291,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<PairRecord> triggersPrev, triggersCur, collisionsPrev, collisionsCur;
     std::vector<ContactEntry> contacts; // of collisionsCur, grouped by pair
-    std::vector<Event> events;
+    std::vector<ContactEvent> events;
     std::vector<std::unique_ptr<Collision>> collisionPool; // one per nesting depth
     size_t collisionDepth = 0;
 
@@ -802,7 +802,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     MergeEvents(triggersPrev, triggersCur, true);
     MergeEvents(collisionsPrev, collisionsCur, false);
     for (size_t i = 0; i < events.size(); ++i) {
-        const Event e = events[i];
+        const ContactEvent e = events[i];
         if (e.trigger) {
             DeliverTrigger(e.phase, (e.previous ? triggersPrev : triggersCur)[e.index]);
         } else {

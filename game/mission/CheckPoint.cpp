@@ -1,3 +1,4 @@
+#include "game/mission/Checked.h"
 #include "game/mission/CheckPoint.h"
 
 #include <iterator>
@@ -18,11 +19,6 @@
 
 namespace {
 
-// A missing scene reference throws into the engine's fault isolation instead of crashing.
-template <class T> T& Checked(T* object) {
-    if (!object) engine::detail::ThrowNullReference(typeid(T));
-    return *object;
-}
 
 struct ObjectivePopup {
     const char* heading;

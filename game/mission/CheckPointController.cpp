@@ -1,3 +1,4 @@
+#include "game/mission/Checked.h"
 #include "game/mission/CheckPointController.h"
 
 #include <string>
@@ -23,11 +24,6 @@ engine::Ref<CheckPointController> CheckPointController::instance;
 
 namespace {
 
-// A missing scene reference throws into the engine's fault isolation instead of crashing.
-template <class T> T& Checked(T* object) {
-    if (!object) engine::detail::ThrowNullReference(typeid(T));
-    return *object;
-}
 
 void SetMarker(CheckPoint& checkpoint, bool visible) {
     if (auto* marker = checkpoint.GetComponent<minimap::MinimapMarker>())

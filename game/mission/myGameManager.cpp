@@ -42,7 +42,7 @@ engine::Text& RowLabel(engine::GameObject& row, int child) {
     return *label;
 }
 
-void HidePopup() {
+void HideObjectivePopup() {
     if (auto* popup = menukit::PopupDialog::Instance.get()) popup->Hide();
 }
 
@@ -112,7 +112,7 @@ void myGameManager::Start() {
                   "Congrats, you have succesfully completed your training. Now its time to "
                   "infiltrate the military base.\n" +
                       std::string(34, ' ') + "Good luck.",
-                  HidePopup);
+                  HideObjectivePopup);
         StartMission(1);
         SendEvent("mission_started");
     } else {
@@ -257,7 +257,7 @@ void myGameManager::ShowWelcomeMsg() {
 }
 
 void myGameManager::ShowCheckpointMsg() {
-    HidePopup();
+    HideObjectivePopup();
     Invoke(&myGameManager::check, 1.f);
 }
 
@@ -265,7 +265,7 @@ void myGameManager::check() {
     ShowPopup("check", "",
               "Go to the checkpoint by following it on the map above, and do some target "
               "shooting.",
-              HidePopup);
+              HideObjectivePopup);
 }
 
 // ---- Banner typing ----

@@ -11,7 +11,7 @@
 #include "game/mission/myGameManager.h"
 
 namespace {
-void PlaceAt(engine::GameObject& object, const engine::Transform& spot) {
+void MoveOnto(engine::GameObject& object, const engine::Transform& spot) {
     object.transform().SetPositionAndRotation(spot.position(), spot.rotation());
 }
 } // namespace
@@ -47,8 +47,8 @@ void DisableTrigger::EnableSecondaryCamAndPlayer() {
     myGameManager& manager = *gc;
     manager.controlsUI->SetActive(false);
     engine::GameObject& figure = *manager.thirdPersonModel;
-    PlaceAt(figure, *charPos);
-    PlaceAt(*manager.thirdPersonCam, *camPos);
+    MoveOnto(figure, *charPos);
+    MoveOnto(*manager.thirdPersonCam, *camPos);
     figure.SetActive(true);
     engine::Ref<engine::Animator>(figure.GetComponent<engine::Animator>())
         ->SetFloat("State", animOffset);
