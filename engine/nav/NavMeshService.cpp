@@ -53,7 +53,8 @@ void AddBox(NavMeshGeometry& g, const Matrix4x4& toWorld, const Vector3& center,
             g.indices.insert(g.indices.end(), {a, b, c});
             const Vector3 normal =
                 Cross(g.vertices[b] - g.vertices[a], g.vertices[c] - g.vertices[a]);
-            const bool up = area == NavArea::Walkable && normal.y > kUpwardNormal * Magnitude(normal);
+            const bool up =
+                area == NavArea::Walkable && normal.y > kUpwardNormal * Magnitude(normal);
             g.surfaces.push_back(up ? NavSurface::Walkable : NavSurface::Obstacle);
         }
     }

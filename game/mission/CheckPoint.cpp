@@ -19,7 +19,6 @@
 
 namespace {
 
-
 struct ObjectivePopup {
     const char* heading;
     const char* instruction;

@@ -24,7 +24,6 @@ engine::Ref<CheckPointController> CheckPointController::instance;
 
 namespace {
 
-
 void SetMarker(CheckPoint& checkpoint, bool visible) {
     if (auto* marker = checkpoint.GetComponent<minimap::MinimapMarker>())
         marker->SetVisible(visible);
