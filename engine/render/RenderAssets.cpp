@@ -9,6 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
@@ -73,6 +74,17 @@ std::unique_ptr<Material> LoadMaterialFile(std::string_view assetPath) {
             if (v.size() != 4) throw std::runtime_error("\"color\" needs four numbers");
             material->color = Color{v[0], v[1], v[2], v[3]};
         }
+        // Repeats of the texture across the surface (a ground tiled 20 times) and its shift.
+        auto pair = [&](const char* key, Vector2& into) {
+            const auto it = j.find(key);
+            if (it == j.end()) return;
+            const std::vector<float> v = it->get<std::vector<float>>();
+            if (v.size() != 2)
+                throw std::runtime_error(std::string("\"") + key + "\" needs two numbers");
+            into = Vector2{v[0], v[1]};
+        };
+        pair("mainTextureScale", material->mainTextureScale);
+        pair("mainTextureOffset", material->mainTextureOffset);
         if (const auto t = j.find("mainTexture"); t != j.end()) {
             const std::string texture = t->get<std::string>();
             material->mainTexture = Resources::Load<Texture2D>(texture);
@@ -137,6 +149,14 @@ void RegisterRenderAssetLoaders() {
     };
     Resources::AddLoader<RenderTexture>(loadTarget);
     Resources::AddLoader<Texture>(loadTarget);
+    Resources::AddLoader<Mesh>([](std::string_view path) -> std::unique_ptr<Object> {
+        for (PrimitiveType type :
+             {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
+              PrimitiveType::Cube, PrimitiveType::Plane, PrimitiveType::Quad})
+            if (path == std::string("builtin/") + PrimitiveName(type))
+                return Mesh::CreatePrimitive(type);
+        return nullptr;
+    });
 }
 
 } // namespace engine

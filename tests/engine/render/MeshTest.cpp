@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 
@@ -68,4 +70,18 @@ TEST(Mesh, BuiltinMeshesAreSharedAndPrimitiveObjectsDrawThem) {
     custom.triangles = {0, 1, 2};
     custom.RecalculateNormals();
     EXPECT_TRUE(ApproxEqual(custom.normals[0], Vec3::back)); // clockwise seen from -Z
+}
+
+TEST(Mesh, SceneFilesNameTheBuiltinShapesByPath) {
+    Engine engine;
+    RegisterRenderAssetLoaders();
+    // Loaded first by path, then asked for from code: one shared mesh either way.
+    Mesh* capsule = Resources::Load<Mesh>("builtin/Capsule");
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_EQ(Mesh::GetBuiltin(PrimitiveType::Capsule), capsule);
+    EXPECT_FLOAT_EQ(capsule->boundsMax().y, 1.f);
+    Mesh* cube = Mesh::GetBuiltin(PrimitiveType::Cube);
+    EXPECT_EQ(Resources::Load<Mesh>("builtin/Cube"), cube);
+    for (const char* path : {"builtin/Cone", "builtin/", "Cube", "builtin/cube"})
+        EXPECT_EQ(Resources::Load<Mesh>(path), nullptr) << path;
 }

@@ -123,6 +123,9 @@ TEST(RenderAssets, LoadsMaterialFilesWithTheirTextureAndRefusesBrokenOnes) {
     std::ofstream(root / "materials" / "gun.json")
         << R"({"shader": "Unlit", "color": [1, 0.5, 0.25, 1], "mainTexture": "gun"})";
     std::ofstream(root / "materials" / "plain.json") << "{}";
+    std::ofstream(root / "materials" / "tiled.json")
+        << R"({"mainTexture": "gun", "mainTextureScale": [20, 8], "mainTextureOffset": [0.5, 0]})";
+    std::ofstream(root / "materials" / "odd.json") << R"({"mainTextureScale": [2]})";
     std::ofstream(root / "materials" / "bad.json") << R"({"color": [1, 2]})";
     std::ofstream(root / "materials" / "lost.json") << R"({"mainTexture": "nothing"})";
     std::ofstream(root / "materials" / "cut.json") << R"({"shader": )";
@@ -139,11 +142,17 @@ TEST(RenderAssets, LoadsMaterialFilesWithTheirTextureAndRefusesBrokenOnes) {
     Material* plain = Resources::Load<Material>("materials/plain");
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->shader, "Standard");
+    EXPECT_EQ(plain->mainTextureScale, Vector2(1.f, 1.f));
+    Material* tiled = Resources::Load<Material>("materials/tiled");
+    ASSERT_NE(tiled, nullptr);
+    EXPECT_EQ(tiled->mainTextureScale, Vector2(20.f, 8.f));
+    EXPECT_EQ(tiled->mainTextureOffset, Vector2(0.5f, 0.f));
 
     EXPECT_EQ(Resources::Load<Material>("materials/missing"), nullptr);
     EXPECT_EQ(Resources::Load<Material>("../materials/gun"), nullptr);
     EXPECT_TRUE(engine.log().Errors().empty());
-    for (const char* broken : {"materials/bad", "materials/lost", "materials/cut"}) {
+    for (const char* broken :
+         {"materials/bad", "materials/lost", "materials/cut", "materials/odd"}) {
         EXPECT_EQ(Resources::Load<Material>(broken), nullptr) << broken;
         EXPECT_TRUE(engine.log().Contains(std::string(broken) + ".json")) << broken;
     }
