@@ -2,6 +2,7 @@
 // a game time as a PNG, and the picture shows the game's screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +21,18 @@ bool LoadPng(const std::string& path, engine::Texture2D& into) {
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
     return !bytes.empty() && into.LoadImage(bytes);
+}
+
+// The bot plays the mission scene from a fresh start in a window; the frame at `at` seconds of
+// game time is read into `picture` (left empty when no screenshot was written).
+e2e::ProgramRun BotInTheMission(const std::string& at, engine::Texture2D& picture) {
+    TempDir data;
+    const std::string shot = data / "mission.png";
+    e2e::ProgramRun run =
+        RunFieldops({"autoplay", "--window", "--quiet", "--fresh", "--data-dir", data.path(),
+                     "--level", "Mission", "--screenshot", shot, "--at", at, "--quit"});
+    LoadPng(shot, picture);
+    return run;
 }
 
 bool IsWhite(const engine::Color& c) {
@@ -58,16 +71,12 @@ TEST(WindowedPlay, AScreenshotThatCannotBeWrittenFailsNamingTheFile) {
 }
 
 TEST(WindowedPlay, TheBotPlaysTheMissionInAWindowWithItsHudDrawn) {
-    TempDir data;
-    const std::string shot = data / "hud.png";
-    const e2e::ProgramRun run =
-        RunFieldops({"autoplay", "--window", "--quiet", "--fresh", "--data-dir", data.path(),
-                     "--level", "Mission", "--screenshot", shot, "--at", "60", "--quit"});
-    EXPECT_EQ(run.status, 1) << "the mission is not finished in a minute";
-    EXPECT_EQ(run.err, "");
     engine::Engine engine;
     engine::Texture2D picture;
-    ASSERT_TRUE(LoadPng(shot, picture)) << run.err;
+    const e2e::ProgramRun run = BotInTheMission("60", picture);
+    EXPECT_EQ(run.status, 1) << "the mission is not finished in a minute";
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(picture.width(), 1280) << run.err;
     // The health bar along the top left is red.
     const engine::Color health = picture.GetPixel(170, 680);
     EXPECT_GT(health.r, 0.7f);
@@ -79,4 +88,38 @@ TEST(WindowedPlay, TheBotPlaysTheMissionInAWindowWithItsHudDrawn) {
             white += IsWhite(picture.GetPixel(x, y)) ? 1 : 0;
     EXPECT_GT(white, 40);
     EXPECT_LT(white, 50 * 40 / 2);
+}
+
+TEST(WindowedPlay, TheMissionShowsItsGroundBelowTheHorizonAndTheBaseAlongIt) {
+    // 25 s in: the intro is over and the bot walks the training run's first stretch.
+    engine::Engine engine;
+    engine::Texture2D picture;
+    const e2e::ProgramRun run = BotInTheMission("25", picture);
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(picture.width(), 1280) << run.err;
+    auto isSky = [](const engine::Color& c) { return c.b > c.r + 0.12f; };
+    auto isGround = [](const engine::Color& c) {
+        const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+        return hi - lo < 0.12f && hi > 0.3f && hi < 0.95f;
+    };
+    // The lower half between the touch controls: the base's grey concrete, no sky.
+    int sky = 0, ground = 0, all = 0;
+    for (int y = 100; y < 300; y += 2)
+        for (int x = 300; x < 880; x += 2) {
+            const engine::Color c = picture.GetPixel(x, y);
+            sky += isSky(c) ? 1 : 0;
+            ground += isGround(c) ? 1 : 0;
+            ++all;
+        }
+    EXPECT_EQ(sky, 0);
+    EXPECT_GT(ground, all * 7 / 10);
+    // Just above the horizon, across the view: the walls, towers and buildings of the base
+    // stand between the player and the sky.
+    int open = 0, band = 0;
+    for (int y = 352; y < 368; y += 2)
+        for (int x = 0; x < 1140; x += 2) {
+            open += isSky(picture.GetPixel(x, y)) ? 1 : 0;
+            ++band;
+        }
+    EXPECT_LT(open, band / 10);
 }
