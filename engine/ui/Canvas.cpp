@@ -1,10 +1,13 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Visitor.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiOverlay.h"
 
@@ -54,17 +57,45 @@ void CollectRects(Transform& t, std::vector<std::pair<RectTransform*, Vector2>>&
 }
 } // namespace
 
+namespace {
+float ScaleOf(const Canvas& canvas, float width, float height) {
+    const auto* scaler = canvas.GetComponent<CanvasScaler>();
+    const float s =
+        scaler && scaler->enabled ? scaler->ScaleFor(width, height) : canvas.scaleFactor;
+    return std::isfinite(s) && s > 0.f ? s : 1.f;
+}
+bool Close(float a, float b) {
+    return std::abs(a - b) <= 1e-3f * std::max(1.f, std::abs(b));
+}
+} // namespace
+
+bool Canvas::IsFittedTo(float width, float height) const {
+    const auto* rt = GetComponent<RectTransform>();
+    if (!rt) return false;
+    const float s = ScaleOf(*this, width, height);
+    const Transform& t = transform();
+    const Vector3& scale = t.localScale();
+    const Vector3& at = t.localPosition();
+    return rt->anchorMin == Vector2(0.f) && rt->anchorMax == Vector2(0.f) &&
+           rt->pivot == Vector2(0.5f) && Close(rt->sizeDelta.x, width / s) &&
+           Close(rt->sizeDelta.y, height / s) && Close(scale.x, s) && Close(scale.y, s) &&
+           Close(at.x, width * 0.5f) && Close(at.y, height * 0.5f) &&
+           t.localRotation() == Identity();
+}
+
 void Canvas::FitToScreen(float width, float height) {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) rt = gameObject().AddComponent<RectTransform>();
+    const float s = ScaleOf(*this, width, height);
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled) scaleFactor = s;
     // Everything below keeps its anchored position, so it moves with its anchors.
     std::vector<std::pair<RectTransform*, Vector2>> kept;
     CollectRects(transform(), kept);
     rt->anchorMin = rt->anchorMax = {0.f, 0.f};
     rt->pivot = {0.5f, 0.5f};
-    rt->sizeDelta = {width, height};
+    rt->sizeDelta = {width / s, height / s};
     transform().SetLocalRotation(Identity());
-    transform().SetLocalScale(Vec3::one);
+    transform().SetLocalScale({s, s, 1.f});
     transform().SetLocalPosition({width * 0.5f, height * 0.5f, 0.f});
     for (auto& [child, position] : kept)
         child->SetAnchoredPosition(position);

@@ -18,7 +18,7 @@ public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     bool overrideSorting = false; // nested canvases: use own sortingOrder
-    float scaleFactor = 1.f;
+    float scaleFactor = 1.f;      // pixels per canvas unit; set by a CanvasScaler when there is one
 
     void Reflect(Visitor& v) override;
 
@@ -33,9 +33,13 @@ public:
 
     // ---- Screen fitting ----
     // Makes a screen-space canvas's rectangle cover a screen of width x height pixels, so that
-    // its world space is screen pixels (bottom-left origin). Adds a RectTransform if needed.
+    // its world space is screen pixels (bottom-left origin), at scaleFactor pixels per canvas
+    // unit (the scale of an enabled CanvasScaler on the same object, which stores it there).
+    // Adds a RectTransform if needed.
     void FitToScreen(float width, float height);
     void FitToScreen(); // to the current Screen size
+    // Whether the canvas covers such a screen as FitToScreen leaves it.
+    bool IsFittedTo(float width, float height) const;
 
 protected:
     void OnEnable() override; // makes sure the engine draws its canvases (UiOverlay)

@@ -1,6 +1,7 @@
 #include "engine/ui/UiOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -202,7 +203,11 @@ void UiOverlay::Draw(RenderBackend& backend, const Entry& e) {
         d.screenRect = r;
         d.text = shown;
         d.font = text->font;
-        d.fontSize = text->fontSize;
+        // Texts grow and shrink with their canvas (a CanvasScaler's scale).
+        const float scale = std::abs(text->transform().lossyScale().y);
+        d.fontSize = std::abs(scale - 1.f) < 1e-3f
+                         ? text->fontSize
+                         : std::max(1, int(std::lround(float(text->fontSize) * scale)));
         d.bold = text->fontStyle == FontStyle::Bold || text->fontStyle == FontStyle::BoldAndItalic;
         d.italic =
             text->fontStyle == FontStyle::Italic || text->fontStyle == FontStyle::BoldAndItalic;
@@ -212,7 +217,7 @@ void UiOverlay::Draw(RenderBackend& backend, const Entry& e) {
         if (caret) {
             // Typing always goes to the end of the text.
             d.caretIndex = int(shown.size());
-            d.caretWidth = float(std::max(field->caretWidth, 1));
+            d.caretWidth = std::max(float(field->caretWidth) * scale, 1.f);
             d.caretColor = field->caretColor;
             d.caretColor.a *= color.a;
         }

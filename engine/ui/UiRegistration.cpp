@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -27,6 +28,7 @@ void RegisterUiComponents(Registry& registry) {
     registry.Add<RectTransform>("RectTransform");
     registry.Add<Canvas>("Canvas");
     registry.Add<CanvasGroup>("CanvasGroup");
+    registry.Add<CanvasScaler>("CanvasScaler");
     registry.Add<LayoutElement>("LayoutElement");
     registry.Add<HorizontalOrVerticalLayoutGroup>("HorizontalOrVerticalLayoutGroup")
         .Method("Rebuild", &HorizontalOrVerticalLayoutGroup::Rebuild);
@@ -62,6 +64,10 @@ void RegisterUiComponents(Registry& registry) {
 
     registry.Enum<RenderMode>(
         {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}});
+    registry.Enum<CanvasScaler::ScaleMode>({{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}},
+                                           "CanvasScaler.ScaleMode");
+    registry.Enum<CanvasScaler::ScreenMatchMode>(
+        {{"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}}, "CanvasScaler.ScreenMatchMode");
     registry.Enum<TextAnchor>({{"UpperLeft", 0},
                                {"UpperCenter", 1},
                                {"UpperRight", 2},

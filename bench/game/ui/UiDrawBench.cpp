@@ -1,12 +1,14 @@
 // The cost of drawing the UI of a frame on the CPU side: finding the shown graphics, sorting them
 // into drawing order and handing their quads and labels to the backend (the null backend here,
 // so the GPU's share is not in it). Measured on the main menu and on the mission's HUD (its intro
-// passed), after five seconds of play.
+// passed), after five seconds of play. `allocs/frame` counts the heap allocations of the steady
+// frames (the target is none).
 //
 // Run from the build tree, so that the content folder is found above it:
 //   build/release/bench/game/ui/game_ui_bench
 #include <benchmark/benchmark.h>
 
+#include "bench/app/AllocationCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderBackend.h"
@@ -35,12 +37,19 @@ void DrawUi(benchmark::State& state, const char* scene, bool passIntro) {
         return;
     }
     engine::NullRenderBackend backend;
-    for (auto _ : state) {
+    auto frame = [&] {
         backend.BeginFrame(1280, 720);
         overlay->DrawOverlay(backend);
         backend.EndFrame();
-    }
+    };
+    frame(); // the backend's buffers grow once
+    frame();
+    const uint64_t allocationsBefore = benchalloc::AllocationCount();
+    for (auto _ : state)
+        frame();
     state.counters["graphics"] = overlay->drawnGraphics();
+    state.counters["allocs/frame"] =
+        double(benchalloc::AllocationCount() - allocationsBefore) / double(state.iterations());
 }
 
 void BM_DrawMainMenuUi(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
@@ -217,4 +218,56 @@ TEST(RectTransform, CornersFollowChangesOfTheParentsAboveThem) {
         EXPECT_EQ(bottomLeftTopRight(panel), k.panel);
         EXPECT_EQ(bottomLeftTopRight(badge), k.badge);
     }
+}
+
+TEST(CanvasScaler, ScalesALayoutMadeForTheReferenceResolutionToTheWindow) {
+    Engine engine;
+    Screen::SetResolution(1280, 720, false);
+    auto* canvasRect = RectTransform::CreateObject("Menu", nullptr, false);
+    canvasRect->gameObject().AddComponent<Canvas>();
+    auto* scaler = canvasRect->gameObject().AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280.f, 720.f};
+    scaler->matchWidthOrHeight = 0.5f;
+    canvasRect->gameObject().SetActive(true);
+    // 100 x 50, pinned 10 units in from the top-right corner.
+    auto* badge = RectTransform::CreateObject("Badge", &canvasRect->transform());
+    badge->SetAnchors({1.f, 1.f}, {1.f, 1.f});
+    badge->pivot = {1.f, 1.f};
+    badge->sizeDelta = {100.f, 50.f};
+    badge->SetAnchoredPosition({-10.f, -10.f});
+    auto corners = [&] {
+        Vector3 c[4];
+        badge->GetWorldCorners(c);
+        return std::pair(Vector2(c[0]), Vector2(c[2]));
+    };
+    engine.Step();
+    EXPECT_EQ(corners().second, Vector2(1270.f, 710.f)) << "the reference size: as laid out";
+
+    // A window half as large again shows everything half as large again, in the same place.
+    Screen::SetResolution(1920, 1080, false);
+    engine.Step();
+    EXPECT_EQ(corners().second, Vector2(1905.f, 1065.f));
+    EXPECT_EQ(corners().first, Vector2(1905.f - 150.f, 1065.f - 75.f));
+    EXPECT_FLOAT_EQ(canvasRect->gameObject().GetComponent<Canvas>()->scaleFactor, 1.5f);
+
+    // A wider window: matched between width and height, or by the smaller or larger ratio.
+    struct Case {
+        CanvasScaler::ScreenMatchMode mode;
+        float match, scale;
+    };
+    using Mode = CanvasScaler::ScreenMatchMode;
+    for (const Case& c :
+         {Case{Mode::MatchWidthOrHeight, 0.f, 2.f}, Case{Mode::MatchWidthOrHeight, 1.f, 1.f},
+          Case{Mode::MatchWidthOrHeight, 0.5f, std::sqrt(2.f)}, Case{Mode::Expand, 0.f, 1.f},
+          Case{Mode::Shrink, 1.f, 2.f}}) {
+        scaler->screenMatchMode = c.mode;
+        scaler->matchWidthOrHeight = c.match;
+        EXPECT_FLOAT_EQ(scaler->ScaleFor(2560.f, 720.f), c.scale) << int(c.mode) << " " << c.match;
+    }
+    // Constant pixel size keeps one unit a pixel whatever the window.
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+    engine.Step();
+    EXPECT_EQ(corners().second, Vector2(1910.f, 1070.f));
+    EXPECT_EQ(corners().first, Vector2(1810.f, 1020.f));
 }
