@@ -35,6 +35,8 @@ const Matrix4x4& Transform::World() const {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
+    static uint64_t placements = 0; // main thread only, as all scene access
+    placementVersion_ = ++placements;
     worldKept_ = true;
     return world_;
 }

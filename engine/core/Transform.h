@@ -3,6 +3,7 @@
 // object hierarchy. Every GameObject has exactly one, created with it.
 //
 // Sections: local placement · world placement · directions and conversions · hierarchy.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 #include "engine/core/Component.h"
@@ -35,6 +36,13 @@ public:
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
     Matrix4x4 localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const;
+    // A number that stays the same while the world placement does and moves on (to a value no
+    // transform has had before) when it may have changed: what caches of placement-derived
+    // data compare.
+    uint64_t placementVersion() const {
+        World();
+        return placementVersion_;
+    }
 
     // ---- Directions and conversions ----
     Vector3 forward() const;
@@ -97,6 +105,7 @@ private:
     mutable Matrix4x4 worldInverse_{1.f};
     mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable Vector3 worldScale_{1.f, 1.f, 1.f};
+    mutable uint64_t placementVersion_ = 0;
     mutable bool worldKept_ = false;
     mutable bool inverseKept_ = false;
 };

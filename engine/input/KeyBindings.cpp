@@ -64,22 +64,29 @@ constexpr std::string_view kLegacyInvert = "controls.invertLook";
 constexpr std::string_view kTouchControls = "controls.touchControls";
 constexpr LookDevice kDevices[] = {LookDevice::Mouse, LookDevice::Gamepad, LookDevice::Touch};
 
-std::string_view DeviceName(LookDevice device) {
+// The per-device keys are the legacy key, a dot and the device's name. Spelt out, so that the
+// look settings read every frame build no strings.
+std::string_view SensitivityKey(LookDevice device) {
     switch (device) {
     case LookDevice::Mouse:
-        return "mouse";
+        break;
     case LookDevice::Gamepad:
-        return "gamepad";
+        return "controls.lookSensitivity.gamepad";
     case LookDevice::Touch:
-        return "touch";
+        return "controls.lookSensitivity.touch";
     }
-    return "mouse";
+    return "controls.lookSensitivity.mouse";
 }
-std::string SensitivityKey(LookDevice device) {
-    return std::string(kLegacySensitivity) + "." + std::string(DeviceName(device));
-}
-std::string InvertKey(LookDevice device) {
-    return std::string(kLegacyInvert) + "." + std::string(DeviceName(device));
+std::string_view InvertKey(LookDevice device) {
+    switch (device) {
+    case LookDevice::Mouse:
+        break;
+    case LookDevice::Gamepad:
+        return "controls.invertLook.gamepad";
+    case LookDevice::Touch:
+        return "controls.invertLook.touch";
+    }
+    return "controls.invertLook.mouse";
 }
 // The touch pad came after the single setting, so only the mouse and gamepad inherit it.
 bool InheritsLegacy(LookDevice device) {
@@ -92,8 +99,7 @@ float ClampSensitivity(float factor) {
 
 float KeyBindings::lookSensitivity(LookDevice device) {
     float fallback = 1.f;
-    if (InheritsLegacy(device))
-        fallback = PlayerPrefs::GetFloat(std::string(kLegacySensitivity), 1.f);
+    if (InheritsLegacy(device)) fallback = PlayerPrefs::GetFloat(kLegacySensitivity, 1.f);
     return ClampSensitivity(PlayerPrefs::GetFloat(SensitivityKey(device), fallback));
 }
 
@@ -105,7 +111,7 @@ void KeyBindings::SetLookSensitivity(LookDevice device, float factor) {
 
 bool KeyBindings::invertLook(LookDevice device) {
     int fallback = 0;
-    if (InheritsLegacy(device)) fallback = PlayerPrefs::GetInt(std::string(kLegacyInvert), 0);
+    if (InheritsLegacy(device)) fallback = PlayerPrefs::GetInt(kLegacyInvert, 0);
     return PlayerPrefs::GetInt(InvertKey(device), fallback) != 0;
 }
 
@@ -116,7 +122,7 @@ void KeyBindings::SetInvertLook(LookDevice device, bool invert) {
 }
 
 bool KeyBindings::touchControls() {
-    return PlayerPrefs::GetInt(std::string(kTouchControls), 1) != 0;
+    return PlayerPrefs::GetInt(kTouchControls, 1) != 0;
 }
 
 void KeyBindings::SetTouchControls(bool shown) {

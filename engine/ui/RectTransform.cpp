@@ -63,11 +63,19 @@ Rect RectTransform::rect() const {
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
     const Rect r = rect();
-    const Matrix4x4 m = transform().localToWorldMatrix();
-    corners[0] = MultiplyPoint(m, {r.xMin(), r.yMin(), 0.f});
-    corners[1] = MultiplyPoint(m, {r.xMin(), r.yMax(), 0.f});
-    corners[2] = MultiplyPoint(m, {r.xMax(), r.yMax(), 0.f});
-    corners[3] = MultiplyPoint(m, {r.xMax(), r.yMin(), 0.f});
+    const Transform& t = transform();
+    const uint64_t placement = t.placementVersion();
+    if (placement != keptPlacement_ || !(r == keptRect_)) {
+        const Matrix4x4 m = t.localToWorldMatrix();
+        keptCorners_[0] = MultiplyPoint(m, {r.xMin(), r.yMin(), 0.f});
+        keptCorners_[1] = MultiplyPoint(m, {r.xMin(), r.yMax(), 0.f});
+        keptCorners_[2] = MultiplyPoint(m, {r.xMax(), r.yMax(), 0.f});
+        keptCorners_[3] = MultiplyPoint(m, {r.xMax(), r.yMin(), 0.f});
+        keptRect_ = r;
+        keptPlacement_ = placement;
+    }
+    for (int i = 0; i < 4; ++i)
+        corners[i] = keptCorners_[i];
 }
 
 bool RectTransform::ContainsPoint(Vector2 p) const {

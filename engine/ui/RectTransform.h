@@ -74,6 +74,12 @@ public:
 
 private:
     Vector2 ReferencePoint() const;
+
+    // The world corners last computed, with the rectangle and the placement they came from:
+    // the UI draws and hit-tests every rectangle each frame, and most stand still.
+    mutable Vector3 keptCorners_[4];
+    mutable Rect keptRect_;
+    mutable uint64_t keptPlacement_ = 0;
 };
 
 } // namespace engine

@@ -109,3 +109,28 @@ TEST(KeyBindings, AStoredValueThatIsNoKeyLeavesTheDefault) {
         EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(LookDevice::Gamepad), c.read) << c.stored;
     }
 }
+
+// Stores written by earlier versions of the game keep each device's look settings under these
+// keys.
+TEST(KeyBindings, EachDevicesLookSettingsAreStoredUnderItsOwnKey) {
+    Engine engine;
+    struct Case {
+        LookDevice device;
+        const char* sensitivityKey;
+        const char* invertKey;
+    };
+    for (const Case& c :
+         {Case{LookDevice::Mouse, "controls.lookSensitivity.mouse", "controls.invertLook.mouse"},
+          Case{LookDevice::Gamepad, "controls.lookSensitivity.gamepad",
+               "controls.invertLook.gamepad"},
+          Case{LookDevice::Touch, "controls.lookSensitivity.touch", "controls.invertLook.touch"}}) {
+        KeyBindings::SetLookSensitivity(c.device, 3.f);
+        KeyBindings::SetInvertLook(c.device, true);
+        EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(c.sensitivityKey), 3.f) << c.sensitivityKey;
+        EXPECT_EQ(PlayerPrefs::GetInt(c.invertKey), 1) << c.invertKey;
+        PlayerPrefs::SetFloat(c.sensitivityKey, 0.5f);
+        PlayerPrefs::SetInt(c.invertKey, 0);
+        EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(c.device), 0.5f) << c.sensitivityKey;
+        EXPECT_FALSE(KeyBindings::invertLook(c.device)) << c.invertKey;
+    }
+}
