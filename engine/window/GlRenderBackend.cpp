@@ -246,11 +246,13 @@ struct ShadowMap {
     int size = 0;
 };
 
-// The multisampled picture a camera draws into when anti-aliasing is on; resolved into the
-// camera's real target (the window or a render texture) once the camera is drawn.
+// A multisampled picture cameras draw into when anti-aliasing is on, one per size of target;
+// resolved into the camera's real target (the window or a render texture) once it is drawn.
 struct MultisampleTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0, samples = 0;
+    std::uint64_t holds = ~std::uint64_t(0); // the target whose current picture it holds
+    std::uint64_t lastFrame = 0;
 };
 
 struct FontKey {
@@ -307,7 +309,8 @@ public:
         glDeleteTextures(1, &white_);
         glDeleteTextures(1, &noShadow_);
         FreeShadowMap();
-        FreeMultisample();
+        for (MultisampleTarget& m : msaa_)
+            FreeMultisample(m);
         FreeScreenCopy();
         glDeleteBuffers(1, &flatVbo_);
         glDeleteVertexArrays(1, &flatVao_);
@@ -376,8 +379,9 @@ public:
         textureLimit_ = QualitySettings::masterTextureLimit();
         const int asked = QualitySettings::antiAliasing();
         samples_ = asked >= 2 ? std::min(asked, maxSamples_) : 0;
-        if (samples_ < 2) samples_ = 0;
-        msaaHolds_ = kNoTarget;
+        if (samples_ < 2 || samples_ >= samplesRefused_) samples_ = 0;
+        for (MultisampleTarget& m : msaa_)
+            m.holds = kNoTarget;
         glEnable(GL_MULTISAMPLE);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, drawW_, drawH_);
@@ -436,7 +440,7 @@ private:
     MultisampleTarget* MultisampleOf(int width, int height);
     // Puts the current picture of `target` (null: the window) into the multisampled picture, for
     // a camera that draws over what is there.
-    void CopyIntoMultisample(RenderTexture* target, int width, int height);
+    void CopyIntoMultisample(MultisampleTarget& m, RenderTexture* target, int width, int height);
     // Draws `texture` over the whole of the bound target, as it is.
     void CopyTexture(GLuint texture);
     // The quad covering the bound target, with the current program and textures.
@@ -446,18 +450,19 @@ private:
     }
     // Something else drew into `key`'s picture: the multisampled copy is out of date.
     void Touched(std::uint64_t key) {
-        if (msaaHolds_ == key) msaaHolds_ = kNoTarget;
+        for (MultisampleTarget& m : msaa_)
+            if (m.holds == key) m.holds = kNoTarget;
     }
     void FreeShadowMap() {
         glDeleteFramebuffers(1, &shadow_.fbo);
         glDeleteTextures(1, &shadow_.depth);
         shadow_ = {};
     }
-    void FreeMultisample() {
-        glDeleteFramebuffers(1, &msaa_.fbo);
-        glDeleteRenderbuffers(1, &msaa_.color);
-        glDeleteRenderbuffers(1, &msaa_.depth);
-        msaa_ = {};
+    void FreeMultisample(MultisampleTarget& m) {
+        glDeleteFramebuffers(1, &m.fbo);
+        glDeleteRenderbuffers(1, &m.color);
+        glDeleteRenderbuffers(1, &m.depth);
+        m = {};
     }
     void FreeScreenCopy() {
         glDeleteFramebuffers(1, &screenCopyFbo_);
@@ -492,9 +497,8 @@ private:
     ShadowMap shadow_;
     glm::mat4 lightMatrix_{1.f};
     float shadowTexel_ = 0.f, normalBias_ = 0.f;
-    MultisampleTarget msaa_;
-    bool msaaFailed_ = false;
-    std::uint64_t msaaHolds_ = kNoTarget; // the target whose current picture msaa_ holds
+    std::vector<MultisampleTarget> msaa_;
+    int samplesRefused_ = 1 << 30; // the least sample count the driver would not draw with
     GLuint screenCopyFbo_ = 0, screenCopy_ = 0;
     int screenCopyW_ = 0, screenCopyH_ = 0;
     GLint maxSamples_ = 0;
@@ -516,6 +520,13 @@ private:
 };
 
 void GlRenderBackend::DropUnused() {
+    for (auto it = msaa_.begin(); it != msaa_.end();)
+        if (it->lastFrame + 300 < frame_) {
+            FreeMultisample(*it);
+            it = msaa_.erase(it);
+        } else {
+            ++it;
+        }
     for (auto it = meshes_.begin(); it != meshes_.end();)
         if (!it->second.owner) {
             FreeMesh(it->second);
@@ -799,32 +810,41 @@ bool GlRenderBackend::RenderShadowMap(const Camera& camera, const Light& sun,
 }
 
 MultisampleTarget* GlRenderBackend::MultisampleOf(int width, int height) {
-    if (msaa_.fbo && msaa_.width == width && msaa_.height == height && msaa_.samples == samples_)
-        return &msaa_;
-    FreeMultisample();
-    msaaHolds_ = kNoTarget;
-    msaa_.width = width;
-    msaa_.height = height;
-    msaa_.samples = samples_;
-    glGenRenderbuffers(1, &msaa_.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaa_.color);
+    MultisampleTarget* m = nullptr;
+    for (MultisampleTarget& candidate : msaa_)
+        if (candidate.width == width && candidate.height == height) m = &candidate;
+    if (m && m->samples == samples_) {
+        m->lastFrame = frame_;
+        return m;
+    }
+    if (m)
+        FreeMultisample(*m);
+    else
+        m = &msaa_.emplace_back();
+    m->width = width;
+    m->height = height;
+    m->samples = samples_;
+    m->lastFrame = frame_;
+    glGenRenderbuffers(1, &m->color);
+    glBindRenderbuffer(GL_RENDERBUFFER, m->color);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &msaa_.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaa_.depth);
+    glGenRenderbuffers(1, &m->depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m->depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
-    glGenFramebuffers(1, &msaa_.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_.color);
+    glGenFramebuffers(1, &m->fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m->fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m->color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              msaa_.depth);
+                              m->depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Debug::LogError("The driver cannot draw " + std::to_string(samples_) +
-                        " samples per pixel; anti-aliasing is off");
-        FreeMultisample();
-        msaaFailed_ = true;
+                        " samples per pixel; anti-aliasing is off at that setting");
+        FreeMultisample(*m);
+        msaa_.erase(msaa_.begin() + (m - msaa_.data()));
+        samplesRefused_ = samples_;
         return nullptr;
     }
-    return &msaa_;
+    return m;
 }
 
 void GlRenderBackend::CopyTexture(GLuint texture) {
@@ -850,7 +870,8 @@ void GlRenderBackend::DrawFullQuad(bool flipV) {
     glBindVertexArray(0);
 }
 
-void GlRenderBackend::CopyIntoMultisample(RenderTexture* target, int width, int height) {
+void GlRenderBackend::CopyIntoMultisample(MultisampleTarget& m, RenderTexture* target, int width,
+                                          int height) {
     GLuint source = 0;
     if (target) {
         source = TargetOf(*target)->color;
@@ -877,11 +898,11 @@ void GlRenderBackend::CopyIntoMultisample(RenderTexture* target, int width, int 
                           GL_NEAREST);
         source = screenCopy_;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     CopyTexture(source);
-    msaaHolds_ = target ? target->GetInstanceID() : 0;
+    m.holds = KeyOf(target);
 }
 
 void GlRenderBackend::DrawCamera(const CameraDraw& draw) {
@@ -909,7 +930,7 @@ void GlRenderBackend::DrawCamera(const CameraDraw& draw) {
     // With anti-aliasing the camera draws into the multisampled picture, which is resolved into
     // the target below. A camera drawing over the picture (depth-only or no clearing) starts
     // from what the target shows.
-    MultisampleTarget* msaa = samples_ && !msaaFailed_ ? MultisampleOf(w, h) : nullptr;
+    MultisampleTarget* msaa = samples_ ? MultisampleOf(w, h) : nullptr;
     const Rect& r = camera.rect;
     const int vx = int(std::lround(Clamp01(r.x) * float(w)));
     const int vy = int(std::lround(Clamp01(r.y) * float(h)));
@@ -917,7 +938,7 @@ void GlRenderBackend::DrawCamera(const CameraDraw& draw) {
     const int vh = std::max(1, int(std::lround(Clamp01(r.height) * float(h))));
     const bool wholeTarget = vx == 0 && vy == 0 && vw == w && vh == h;
     if (msaa) {
-        if (!clearsColour && msaaHolds_ != key) CopyIntoMultisample(draw.target, w, h);
+        if (!clearsColour && msaa->holds != key) CopyIntoMultisample(*msaa, draw.target, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, msaa->fbo);
     }
     glViewport(vx, vy, vw, vh);
@@ -1001,8 +1022,8 @@ void GlRenderBackend::DrawCamera(const CameraDraw& draw) {
                           GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, destination);
         // Outside a part-screen camera's rectangle the multisampled picture may hold anything.
-        const bool holds = msaaHolds_ == key || (clearsColour && wholeTarget);
-        msaaHolds_ = holds ? key : kNoTarget;
+        const bool holds = msaa->holds == key || (clearsColour && wholeTarget);
+        msaa->holds = holds ? key : kNoTarget;
     } else {
         Touched(key);
     }
