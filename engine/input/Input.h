@@ -10,11 +10,11 @@
 // and "Vertical" (s/w, down/up arrows) with gravity 3, sensitivity 3 and snap; "Mouse X",
 // "Mouse Y", "Mouse ScrollWheel" (mouse motion x 0.1); buttons "Fire1" (left ctrl, mouse 0),
 // "Fire2" (left alt, mouse 1), "Fire3" (left shift, mouse 2), "Jump" (space), "Submit" (return,
-// keypad enter), "Cancel" (escape), "Reload" (r), "PickUp" (e), "Grenade" (g), "Sprint" (left
-// shift); the player can rebind them (KeyBindings). A gamepad's left stick adds to "Horizontal" and
-// "Vertical" and its right stick to "Mouse X" and "Mouse Y" (entries of the same name: the largest
-// wins). Smoothing runs on unscaled time. Asking for an axis that is not set up throws
-// std::invalid_argument (a configuration fault, logged by the engine).
+// keypad enter, the gamepad's A), "Cancel" (escape, the gamepad's B), "Reload" (r), "PickUp" (e),
+// "Grenade" (g), "Sprint" (left shift); the player can rebind them (KeyBindings). A gamepad's left
+// stick adds to "Horizontal" and "Vertical" and its right stick to "Mouse X" and "Mouse Y" (entries
+// of the same name: the largest wins). Smoothing runs on unscaled time. Asking for an axis that is
+// not set up throws std::invalid_argument (a configuration fault, logged by the engine).
 //
 // Sections: keys and mouse · axes and buttons · touches and device · input settings.
 #include <string>

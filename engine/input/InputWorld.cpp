@@ -66,7 +66,8 @@ InputWorld::InputWorld(Engine&) {
     axes_.push_back({MouseAxis("Mouse Y", 1)});
     axes_.push_back({MouseAxis("Mouse ScrollWheel", 2)});
     axes_.push_back({ButtonAxis("Submit", K::Return, K::KeypadEnter)});
-    axes_.push_back({ButtonAxis("Cancel", K::Escape, K::None)});
+    axes_.push_back({ButtonAxis("Submit", K::JoystickButton0, K::None)});
+    axes_.push_back({ButtonAxis("Cancel", K::Escape, K::JoystickButton1)});
     axes_.push_back({ButtonAxis("Reload", K::R, K::None)});
     axes_.push_back({ButtonAxis("PickUp", K::E, K::None)});
     axes_.push_back({ButtonAxis("Grenade", K::G, K::None)});

@@ -22,8 +22,9 @@ constexpr float kBaseMouseLook = 0.1f, kBaseStickLook = 2.f;
 std::string KeyOf(std::string_view button) {
     return "controls.key." + std::string(button);
 }
+// Keys of the keyboard and mouse; the gamepad's buttons press the bound keys instead.
 bool IsBindable(int code) {
-    return code > 0 && code < kKeyCodeCount;
+    return code > 0 && code < int(KeyCode::JoystickButton0);
 }
 } // namespace
 

@@ -76,7 +76,19 @@ KeyCode KeyCodeFromName(std::string_view name) {
     }
     for (const Entry& e : kNames)
         if (e.name == name) return e.key;
-    // "mouse 0".."mouse 6", "f1".."f12", "[0]".."[9]" (keypad)
+    // "mouse 0".."mouse 6", "joystick button 0".."joystick button 19", "f1".."f12", "[0]".."[9]"
+    // (keypad)
+    constexpr std::string_view kJoystick = "joystick button ";
+    if (name.size() > kJoystick.size() && name.size() <= kJoystick.size() + 2 &&
+        name.substr(0, kJoystick.size()) == kJoystick) {
+        int n = 0;
+        for (char c : name.substr(kJoystick.size())) {
+            if (c < '0' || c > '9') return KeyCode::None;
+            n = n * 10 + (c - '0');
+        }
+        if (n <= 19) return KeyCode(int(KeyCode::JoystickButton0) + n);
+        return KeyCode::None;
+    }
     if (name.size() == 7 && name.substr(0, 6) == "mouse " && name[6] >= '0' && name[6] <= '6')
         return KeyCode(int(KeyCode::Mouse0) + (name[6] - '0'));
     if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f') {
@@ -101,6 +113,8 @@ std::string KeyCodeName(KeyCode key) {
         if (e.key == key) return std::string(e.name);
     if (key >= KeyCode::Mouse0 && key <= KeyCode::Mouse6)
         return "mouse " + std::to_string(code - int(KeyCode::Mouse0));
+    if (key >= KeyCode::JoystickButton0 && key <= KeyCode::JoystickButton19)
+        return "joystick button " + std::to_string(code - int(KeyCode::JoystickButton0));
     if (key >= KeyCode::F1 && key <= KeyCode::F12)
         return "f" + std::to_string(code - int(KeyCode::F1) + 1);
     if (key >= KeyCode::Keypad0 && key <= KeyCode::Keypad9)

@@ -1,7 +1,10 @@
 #pragma once
 // KeyCode: keyboard keys and mouse buttons. Printable keys are their (lower-case) ASCII codes:
 // J is 106, Space 32, Return 13, Escape 27, Alpha0..Alpha9 are 48..57. Mouse buttons are
-// Mouse0 (left), Mouse1 (right), Mouse2 (middle) ...
+// Mouse0 (left), Mouse1 (right), Mouse2 (middle) ... Gamepad buttons are JoystickButton0.. in the
+// order of the platform's game-controller buttons: 0 A, 1 B, 2 X, 3 Y, 4 Back, 5 Guide, 6 Start,
+// 7 left stick, 8 right stick, 9 left shoulder, 10 right shoulder, 11..14 d-pad up, down, left,
+// right.
 #include <string>
 #include <string_view>
 
@@ -118,6 +121,26 @@ enum class KeyCode : int {
     Mouse4,
     Mouse5,
     Mouse6,
+    JoystickButton0 = 330,
+    JoystickButton1,
+    JoystickButton2,
+    JoystickButton3,
+    JoystickButton4,
+    JoystickButton5,
+    JoystickButton6,
+    JoystickButton7,
+    JoystickButton8,
+    JoystickButton9,
+    JoystickButton10,
+    JoystickButton11,
+    JoystickButton12,
+    JoystickButton13,
+    JoystickButton14,
+    JoystickButton15,
+    JoystickButton16,
+    JoystickButton17,
+    JoystickButton18,
+    JoystickButton19,
 };
 
 // Number of key code slots (every KeyCode value is below it).

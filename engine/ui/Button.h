@@ -19,6 +19,7 @@ public:
 
     bool HandlesPointerClick() const override { return true; }
     bool OnPointerClick(Vector2) override { return Click(); }
+    bool OnSubmit() override { return Click(); }
 };
 
 } // namespace engine

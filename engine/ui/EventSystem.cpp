@@ -1,11 +1,19 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputWorld.h"
 #include "engine/reflect/Visitor.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawOrder.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/KeyShortcut.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -84,7 +92,7 @@ GameObject* EventSystem::Tap(Vector2 p) {
     Ref<GameObject> keep(&hitObject);
     if (!handler) {
         SetSelectedGameObject(nullptr);
-        return &hitObject;
+        return keep.get();
     }
     if (handler->CanReceiveInput()) SetSelectedGameObject(&handler->gameObject());
     handler->OnPointerClick(p);
@@ -148,10 +156,128 @@ void EventSystem::PointerUp(int pointer, Vector2) {
     }
 }
 
+// ---- Keyboard and gamepad ---------------------------------------------------------------------
+
+void EventSystem::CaptureKeys(bool captured) {
+    if (captured_ && !captured) captureEndFrame_ = Time::frameCount();
+    captured_ = captured;
+}
+
+bool EventSystem::keysCaptured() const {
+    return captured_ || captureEndFrame_ == Time::frameCount();
+}
+
+bool EventSystem::shortcutFiredThisFrame() const {
+    return shortcutFrame_ == Time::frameCount();
+}
+
+// The direction held this frame: the arrow keys, or else the left stick past half way, along its
+// larger axis.
+Vector2 EventSystem::ReadMove() {
+    Vector2 d{0.f};
+    if (Input::GetKey(KeyCode::UpArrow)) d.y += 1.f;
+    if (Input::GetKey(KeyCode::DownArrow)) d.y -= 1.f;
+    if (Input::GetKey(KeyCode::RightArrow)) d.x += 1.f;
+    if (Input::GetKey(KeyCode::LeftArrow)) d.x -= 1.f;
+    if (d.x != 0.f && d.y != 0.f) d.x = 0.f; // one axis at a time: up/down wins
+    if (d != Vector2(0.f)) return d;
+    const InputWorld& input = InputWorld::Current();
+    const float x = input.stick(0), y = input.stick(1);
+    constexpr float kPushed = 0.5f;
+    if (std::max(std::abs(x), std::abs(y)) < kPushed) return d;
+    if (std::abs(y) >= std::abs(x)) return {0.f, y > 0.f ? 1.f : -1.f};
+    return {x > 0.f ? 1.f : -1.f, 0.f};
+}
+
+void EventSystem::Navigate(Vector2 direction) {
+    GameObject* go = selected_.get();
+    Selectable* current = nullptr;
+    if (go && go->activeInHierarchy())
+        for (Selectable* s : go->GetComponents<Selectable>())
+            if (s->IsNavigable()) current = s;
+    if (current) {
+        if (current->OnMove(direction)) return;
+        if (Selectable* next = current->FindSelectable(direction))
+            SetSelectedGameObject(&next->gameObject());
+        return;
+    }
+    // Nothing usable selected: the first selection, or the top-most, left-most reachable widget.
+    if (GameObject* first = firstSelectedGameObject.get())
+        for (Selectable* s : first->GetComponents<Selectable>())
+            if (s->IsNavigable() && s->IsReachable()) {
+                SetSelectedGameObject(first);
+                return;
+            }
+    Selectable* best = nullptr;
+    Vector2 bestAt{0.f};
+    for (Selectable* s : FindObjectsOfType<Selectable>()) {
+        if (!s->IsNavigable()) continue;
+        const Vector2 at = s->ScreenCentre();
+        if (best && (at.y < bestAt.y || (at.y == bestAt.y && at.x >= bestAt.x))) continue;
+        if (!s->IsReachable()) continue;
+        best = s;
+        bestAt = at;
+    }
+    if (best) SetSelectedGameObject(&best->gameObject());
+}
+
+void EventSystem::FireShortcut() {
+    std::vector<Graphic*> order;
+    std::vector<std::pair<Graphic*, Button*>> pressed;
+    for (KeyShortcut* k : FindObjectsOfType<KeyShortcut>()) {
+        if (!k->isActiveAndEnabled() || !k->Pressed()) continue;
+        Button* b = k->UsableButton();
+        Graphic* g = b ? b->targetGraphic.get() : nullptr;
+        if (!g) g = b ? b->GetComponent<Graphic>() : nullptr;
+        if (b) pressed.emplace_back(g, b);
+    }
+    if (pressed.empty()) return;
+    // The top-most: last in drawing order (a button without a graphic counts as bottom-most).
+    Button* chosen = pressed.front().second;
+    for (auto& [g, b] : pressed)
+        if (g) order.push_back(g);
+    if (!order.empty()) {
+        SortInDrawOrder(order);
+        for (auto& [g, b] : pressed)
+            if (g == order.back()) chosen = b;
+    }
+    shortcutFrame_ = Time::frameCount();
+    chosen->Click();
+}
+
+void EventSystem::Update() {
+    if (!sendNavigationEvents || keysCaptured()) {
+        heldMove_ = Vector2{0.f};
+        return;
+    }
+    if (GameObject* go = selected_.get())
+        if (auto* field = go->GetComponent<InputField>(); field && field->isFocused()) return;
+
+    const Vector2 move = ReadMove();
+    if (move != heldMove_) {
+        heldMove_ = move;
+        repeatIn_ = repeatDelay;
+        if (move != Vector2(0.f)) Navigate(move);
+    } else if (move != Vector2(0.f)) {
+        repeatIn_ -= Time::unscaledDeltaTime();
+        if (repeatIn_ <= 0.f) {
+            repeatIn_ += repeatInterval;
+            Navigate(move);
+        }
+    }
+    if (Input::GetButtonDown("Submit"))
+        if (GameObject* go = selected_.get(); go && go->activeInHierarchy())
+            for (Selectable* s : go->GetComponents<Selectable>())
+                if (s->IsNavigable() && s->OnSubmit()) break;
+    FireShortcut();
+}
+
 void EventSystem::Reflect(Visitor& v) {
     v.Field("firstSelectedGameObject", firstSelectedGameObject);
     v.Field("sendNavigationEvents", sendNavigationEvents);
     v.Field("pixelDragThreshold", pixelDragThreshold);
+    v.Field("repeatDelay", repeatDelay);
+    v.Field("repeatInterval", repeatInterval);
 }
 
 } // namespace engine

@@ -6,6 +6,17 @@
 // colours).
 //
 // `current()` is the first enabled EventSystem (a later one takes over when the first goes).
+//
+// Keyboard and gamepad, every frame while `sendNavigationEvents` is set:
+//   move     the arrow keys (the d-pad presses them) and the left stick move the selection
+//            (Selectable::FindSelectable); held, the move repeats after `repeatDelay` and then
+//            every `repeatInterval` seconds of real time. With no selection that navigation can
+//            use, a move selects `firstSelectedGameObject` when navigation can reach it, else
+//            the top-most (then left-most) widget it can reach.
+//   submit   "Submit" (Enter, the gamepad's A) submits the selected widget (a button clicks, a
+//            toggle flips); a widget whose navigation mode is None takes no Submit.
+//   shortcut a key press a KeyShortcut listens for clicks the top-most usable shortcut's button.
+// None of this happens while a focused input field is selected or while keys are captured.
 #include <vector>
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
@@ -25,6 +36,8 @@ public:
     Ref<GameObject> firstSelectedGameObject; // selected when the system starts
     bool sendNavigationEvents = true;
     int pixelDragThreshold = 10;
+    float repeatDelay = 0.4f;     // seconds a held move waits before it repeats
+    float repeatInterval = 0.15f; // seconds between repeats
 
     void Reflect(Visitor& v) override;
 
@@ -43,6 +56,18 @@ public:
     // point) and becomes the selection; a tap on nothing clickable clears the selection. Returns
     // the object of the graphic hit, or nullptr. A disabled EventSystem ignores taps.
     GameObject* Tap(Vector2 screenPoint);
+    // The widget a tap at the point would act on: the nearest click handler at or above the
+    // top-most graphic hit (enabled or not), or nullptr; `hit` gets the graphic.
+    Selectable* HandlerAt(Vector2 screenPoint, Graphic** hit = nullptr) const;
+
+    // ---- Keys ----
+    // Code that reads key presses itself (waiting for a key to bind) captures the keys; the
+    // system ignores them until the end of the frame in which the capture is given back.
+    void CaptureKeys(bool captured);
+    bool keysCaptured() const;
+    // Whether a shortcut clicked its button in this frame, so that later code answering the same
+    // key (in LateUpdate) leaves the press alone.
+    bool shortcutFiredThisFrame() const;
 
     // ---- Presses, drags and hovering (the window feeds them from the mouse and touches) ----
     // A pointer is an id (kMouse, or a finger's number). PointerDown presses the widget that a
@@ -55,14 +80,12 @@ public:
     void PointerUp(int pointer, Vector2 screenPoint);
 
 protected:
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
 
 private:
-    // The widget a tap at the point reaches (the nearest handler at or above the top-most
-    // graphic hit), or null; `hit` gets the graphic.
-    Selectable* HandlerAt(Vector2 screenPoint, Graphic** hit = nullptr) const;
     void SetHovered(int pointer, Selectable* widget);
     struct Press {
         int pointer;
@@ -72,6 +95,16 @@ private:
     Ref<GameObject> selected_;
     std::vector<Press> presses_;
     Ref<Selectable> hovered_; // under the mouse
+
+    // Keyboard and gamepad.
+    Vector2 ReadMove();
+    void Navigate(Vector2 direction);
+    void FireShortcut();
+    bool captured_ = false;
+    int captureEndFrame_ = -1;
+    int shortcutFrame_ = -1;
+    Vector2 heldMove_{0.f};
+    float repeatIn_ = 0.f;
 };
 
 } // namespace engine

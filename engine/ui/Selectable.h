@@ -8,12 +8,30 @@
 // The EventSystem also tells a widget when a pointer is over it and when it is held down on it;
 // the tint of the target graphic follows: disabled, else pressed (held down with the pointer on
 // it), else highlighted (a pointer over it), else selected, else normal.
+//
+// Keyboard and gamepad navigation (driven by the EventSystem) moves the selection from widget to
+// widget by direction: to the explicit neighbour the scene names, or else to the nearest widget
+// that lies in that direction on screen and that a tap at its centre would reach (nothing drawn
+// over it). A widget whose navigation mode is None is never reached that way and takes no
+// Submit; HUD buttons meant for the pointer only use it.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
 namespace engine {
 
 class Graphic;
+class Selectable;
+
+// How a widget's selection moves on with the arrow keys, the d-pad or the left stick.
+struct Navigation {
+    enum class Mode { None, Horizontal, Vertical, Automatic, Explicit };
+    Mode mode = Mode::Automatic; // Horizontal / Vertical: only moves along that axis
+    // Explicit: the neighbour in each direction (a null one ends the move there).
+    Ref<Selectable> selectOnUp, selectOnDown, selectOnLeft, selectOnRight;
+
+    void Reflect(Visitor& v);
+};
 
 // Tints of the target graphic per widget state (ColorTint transition).
 struct ColorBlock {
@@ -37,6 +55,7 @@ public:
     Ref<Graphic> targetGraphic; // defaults to a Graphic on the same object at Awake
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
+    Navigation navigation;
 
     // Derived widgets list these through Selectable::Reflect, then their own fields.
     void Reflect(Visitor& v) override;
@@ -53,6 +72,22 @@ public:
     Color CurrentTint() const;
     bool isPointerInside() const { return pointerInside_; }
     bool isPointerDown() const { return pointerDown_; }
+
+    // ---- Navigation (EventSystem) ----
+    // Whether navigation may select this widget now: it can take input and its mode is not None.
+    bool IsNavigable() const;
+    // The widget navigation moves to from here in `direction` (a unit axis direction, y up), or
+    // nullptr when there is none.
+    Selectable* FindSelectable(Vector2 direction) const;
+    // The screen rectangle's centre (screen pixels for overlay canvases).
+    Vector2 ScreenCentre() const;
+    // On screen, and a tap at its centre would land on it (nothing drawn over it takes the tap).
+    bool IsReachable() const;
+    // A move while selected; true when the widget used it itself (a slider's value) and the
+    // selection stays.
+    virtual bool OnMove(Vector2 direction) { return false; }
+    // Submit (Enter, the gamepad's A) while selected; true when it had an effect.
+    virtual bool OnSubmit() { return false; }
 
     // ---- Pointer input (EventSystem::Tap) ----
     // Whether a tap on this object (or a child without its own handler) is handled here.

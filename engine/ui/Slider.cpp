@@ -65,6 +65,18 @@ bool Slider::OnPointerClick(Vector2 p) {
     return true;
 }
 
+bool Slider::OnMove(Vector2 d) {
+    if (!CanReceiveInput()) return false;
+    const bool vertical =
+        direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+    const float along = vertical ? d.y : d.x;
+    if (along == 0.f) return false;
+    const bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const float step = wholeNumbers ? 1.f : (maxValue - minValue) * 0.1f;
+    SetValue(value() + ((along > 0.f) != reverse ? step : -step));
+    return true;
+}
+
 void Slider::UpdateVisuals() {
     const bool vertical =
         direction == Direction::BottomToTop || direction == Direction::TopToBottom;

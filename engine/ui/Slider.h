@@ -43,6 +43,9 @@ public:
     bool OnPointerClick(Vector2 screenPoint) override;
     void OnPointerDown(Vector2 screenPoint) override { OnPointerClick(screenPoint); }
     void OnDrag(Vector2 screenPoint) override { OnPointerClick(screenPoint); }
+    // Navigation along the slider's own axis steps the value by a tenth of the range (by 1 for
+    // whole numbers) towards that end; moves across it leave the slider.
+    bool OnMove(Vector2 direction) override;
 
 protected:
     void OnEnable() override { UpdateVisuals(); }

@@ -25,6 +25,7 @@ public:
 
     bool HandlesPointerClick() const override { return true; }
     bool OnPointerClick(Vector2) override { return Click(); }
+    bool OnSubmit() override { return Click(); }
 
 protected:
     void OnEnable() override { UpdateGraphic(); }

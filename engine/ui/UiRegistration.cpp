@@ -11,6 +11,7 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/KeyShortcut.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -59,6 +60,7 @@ void RegisterUiComponents(Registry& registry) {
         .Method("SetText", &InputField::SetText)
         .Method("ActivateInputField", &InputField::ActivateInputField)
         .Method("DeactivateInputField", &InputField::DeactivateInputField);
+    registry.Add<KeyShortcut>("KeyShortcut");
     registry.Add<EventSystem>("EventSystem")
         .Method("SetSelectedGameObject", &EventSystem::SetSelectedGameObject);
 
@@ -86,6 +88,9 @@ void RegisterUiComponents(Registry& registry) {
     registry.Enum<Selectable::Transition>(
         {{"None", 0}, {"ColorTint", 1}, {"SpriteSwap", 2}, {"Animation", 3}},
         "Selectable.Transition");
+    registry.Enum<Navigation::Mode>(
+        {{"None", 0}, {"Horizontal", 1}, {"Vertical", 2}, {"Automatic", 3}, {"Explicit", 4}},
+        "Navigation.Mode");
     registry.Enum<Slider::Direction>(
         {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}},
         "Slider.Direction");

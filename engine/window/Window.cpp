@@ -102,7 +102,9 @@ int MouseButtonOf(Uint8 b) {
 
 // The gamepad's buttons press the keys bound to the game's controls: A jumps, B picks up, X
 // reloads, Y throws a grenade, the left shoulder sprints, the right trigger fires, the left trigger
-// aims, Start pauses, Back cancels and the d-pad steps like the arrow keys.
+// aims, Start and Back press Escape (pause, and back in menus) and the d-pad steps like the arrow
+// keys (menu navigation). Each button also presses its own JoystickButton key: menus take A and B
+// as "Submit" and "Cancel".
 KeyCode KeyOfPadButton(Uint8 button) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
@@ -398,14 +400,18 @@ bool Window::PumpEvents() {
                 }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            if (const KeyCode key = KeyOfPadButton(e.cbutton.button); key != KeyCode::None) {
-                if (e.type == SDL_CONTROLLERBUTTONDOWN)
-                    InputDevice::PressKey(key);
-                else
-                    InputDevice::ReleaseKey(key);
+        case SDL_CONTROLLERBUTTONUP: {
+            // The button itself (menus read A and B as "Submit" and "Cancel"), and the key it
+            // stands for in play.
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (e.cbutton.button <= 19) {
+                const auto pad = KeyCode(int(KeyCode::JoystickButton0) + e.cbutton.button);
+                down ? InputDevice::PressKey(pad) : InputDevice::ReleaseKey(pad);
             }
+            if (const KeyCode key = KeyOfPadButton(e.cbutton.button); key != KeyCode::None)
+                down ? InputDevice::PressKey(key) : InputDevice::ReleaseKey(key);
             break;
+        }
         case SDL_CONTROLLERAXISMOTION:
             FeedPadAxis(e.caxis.axis, e.caxis.value, impl_->fireHeld, impl_->aimHeld);
             break;

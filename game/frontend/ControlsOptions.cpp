@@ -1,9 +1,12 @@
 #include "game/frontend/ControlsOptions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -15,7 +18,16 @@ using engine::LookDevice;
 namespace {
 constexpr float kRowHeight = 48.f, kRowStep = 56.f, kTop = 200.f;
 constexpr float kLeftColumn = -230.f, kRightColumn = 230.f;
-constexpr engine::Color kFace{0.2f, 0.25f, 0.18f, 0.95f};
+// The face of a widget, drawn at half brightness until the widget is selected (the keyboard's
+// and gamepad's cursor) or under the pointer.
+constexpr engine::Color kFace{0.4f, 0.5f, 0.36f, 0.95f};
+
+void Highlighting(engine::Selectable& widget) {
+    widget.colors.normalColor = {0.5f, 0.5f, 0.5f, 1.f};
+    widget.colors.highlightedColor = {0.75f, 0.75f, 0.75f, 1.f};
+    widget.colors.pressedColor = {0.35f, 0.35f, 0.35f, 1.f};
+    widget.colors.selectedColor = {1.f, 1.f, 1.f, 1.f};
+}
 
 std::string Upper(std::string s) {
     for (char& c : s)
@@ -72,6 +84,7 @@ engine::Button* ControlsOptions::MakeButton(std::string name, float x, float y, 
     engine::RectTransform* rt = Place(std::move(name), transform(), x, y, {width, kRowHeight});
     rt->gameObject().AddComponent<engine::Image>()->color = kFace;
     auto* button = rt->gameObject().AddComponent<engine::Button>();
+    Highlighting(*button);
     *label =
         AddText(Fill("Label", rt->transform())->gameObject(), engine::TextAnchor::MiddleCenter);
     return button;
@@ -86,6 +99,7 @@ engine::Slider* ControlsOptions::MakeSlider(std::string name, float x, float y, 
     engine::RectTransform* rt = Place(std::move(name), transform(), x, y, {width, 20.f});
     rt->gameObject().AddComponent<engine::Image>()->color = kFace;
     auto* slider = rt->gameObject().AddComponent<engine::Slider>();
+    Highlighting(*slider);
     engine::RectTransform* fill = Fill("Fill", rt->transform());
     auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
     fillImage->color = {0.55f, 0.7f, 0.35f, 1.f};
@@ -105,6 +119,7 @@ engine::Toggle* ControlsOptions::MakeToggle(std::string name, float x, float y,
     engine::RectTransform* rt = Place(std::move(name), transform(), x, y, {400.f, kRowHeight});
     rt->gameObject().AddComponent<engine::Image>()->color = kFace;
     auto* toggle = rt->gameObject().AddComponent<engine::Toggle>();
+    Highlighting(*toggle);
     engine::RectTransform* box = Place("Box", rt->transform(), -170.f, 0.f, {32.f, 32.f});
     auto* boxImage = box->gameObject().AddComponent<engine::Image>();
     boxImage->color = {0.1f, 0.12f, 0.08f, 1.f};
@@ -131,9 +146,8 @@ void ControlsOptions::Awake() {
         y -= kRowStep;
     }
     engine::Text* label = nullptr;
-    MakeButton("ResetControls", kLeftColumn, y, 400.f, &label)->onClick.AddListener([this] {
-        ResetControls();
-    });
+    engine::Button* reset = MakeButton("ResetControls", kLeftColumn, y, 400.f, &label);
+    reset->onClick.AddListener([this] { ResetControls(); });
     label->text = "RESET TO DEFAULTS";
 
     y = kTop;
@@ -154,25 +168,64 @@ void ControlsOptions::Awake() {
     engine::Toggle* touch = MakeToggle("TouchControls", kRightColumn, y, "ON-SCREEN CONTROLS");
     touch->onValueChanged.AddListener([this](bool on) { SetTouchControls(on); });
     touchControls_ = touch;
+
+    // Keyboard and gamepad: up and down within a column, across to the row beside.
+    std::vector<engine::Selectable*> left, right;
+    for (const Row& row : rows_)
+        left.push_back(row.widget.get());
+    left.push_back(reset);
+    for (const LookRow& look : looks_) {
+        right.push_back(look.slider.get());
+        right.push_back(look.invert.get());
+    }
+    right.push_back(touch);
+    auto link = [](std::vector<engine::Selectable*>& column,
+                   std::vector<engine::Selectable*>& other, bool onLeft) {
+        for (size_t i = 0; i < column.size(); ++i) {
+            engine::Navigation& n = column[i]->navigation;
+            n.mode = engine::Navigation::Mode::Explicit;
+            if (i > 0) n.selectOnUp = column[i - 1];
+            if (i + 1 < column.size()) n.selectOnDown = column[i + 1];
+            (onLeft ? n.selectOnRight : n.selectOnLeft) = other[std::min(i, other.size() - 1)];
+        }
+    };
+    link(left, right, true);
+    link(right, left, false);
     Refresh();
 }
 
 // ---- What the widgets do ----------------------------------------------------------------------
 
 void ControlsOptions::OnEnable() {
-    waiting_.clear();
+    StopWaiting();
     Refresh();
+}
+
+void ControlsOptions::OnDisable() {
+    StopWaiting();
 }
 
 void ControlsOptions::BeginRebind(std::string_view button) {
     waiting_ = std::string(button);
+    waitFrom_ = engine::Time::frameCount() + 1; // not the press that started the wait
+    // The menus' navigation and shortcuts leave the keys alone meanwhile.
+    if (engine::EventSystem* events = engine::EventSystem::current()) {
+        events->CaptureKeys(true);
+        capturing_ = events;
+    }
     Refresh();
 }
 
+void ControlsOptions::StopWaiting() {
+    waiting_.clear();
+    if (engine::EventSystem* events = capturing_.get()) events->CaptureKeys(false);
+    capturing_.Reset();
+}
+
 void ControlsOptions::Update() {
-    if (waiting_.empty()) return;
+    if (waiting_.empty() || engine::Time::frameCount() < waitFrom_) return;
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-        waiting_.clear();
+        StopWaiting();
         Refresh();
         return;
     }
@@ -180,8 +233,9 @@ void ControlsOptions::Update() {
         const auto key = engine::KeyCode(code);
         if (!engine::Input::GetKeyDown(key)) continue;
         if (engine::KeyCodeName(key).empty()) continue; // not a key the options can name
-        engine::KeyBindings::Set(waiting_, key);
-        waiting_.clear();
+        // A gamepad button presses a bound key as well, which binds instead.
+        if (!engine::KeyBindings::Set(waiting_, key)) continue;
+        StopWaiting();
         Refresh();
         return;
     }
@@ -204,7 +258,7 @@ void ControlsOptions::SetTouchControls(bool shown) {
 
 void ControlsOptions::ResetControls() {
     engine::KeyBindings::ResetToDefaults();
-    waiting_.clear();
+    StopWaiting();
     Refresh();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // ControlsOptions: the controls page of the options. The left column has a button per rebindable
 // control showing its key ("JUMP: SPACE"); clicking it waits for the next key or mouse button and
-// binds it (Escape keeps the old key). The right column sets the look of each device (mouse,
-// gamepad, touch): a sensitivity slider with its value ("MOUSE LOOK 1.00") and an inverted-look
-// toggle; then the toggle that shows or hides the on-screen touch controls. A reset to the
-// defaults closes the left column. Everything is stored at once (engine::KeyBindings). The rows
-// are built under this object when it wakes, their state refreshed whenever the page opens.
+// binds it (Escape keeps the old key; menu navigation pauses meanwhile). The right column sets the
+// look of each device (mouse, gamepad, touch): a sensitivity slider with its value ("MOUSE
+// LOOK 1.00") and an inverted-look toggle; then the toggle that shows or hides the on-screen touch
+// controls. A reset to the defaults closes the left column. Everything is stored at once
+// (engine::KeyBindings). The rows are built under this object when it wakes, their state refreshed
+// whenever the page opens. The arrow keys and the d-pad move up and down a column and across to
+// the row beside (a slider takes left and right itself).
 //
 // Row objects, for the scene and tests: "<Button>Binding" buttons; "<Device>Look" sliders with
 // their "<Device>LookValue" labels and "Invert<Device>Look" toggles (Device is Mouse, Gamepad or
@@ -19,6 +21,7 @@
 
 namespace engine {
 class Button;
+class EventSystem;
 class Slider;
 class Text;
 class Toggle;
@@ -43,6 +46,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -63,9 +67,12 @@ private:
     engine::Slider* MakeSlider(std::string name, float x, float y, float width);
     engine::Toggle* MakeToggle(std::string name, float x, float y, const std::string& caption);
     void Refresh();
+    void StopWaiting();
 
     std::vector<Row> rows_;
     std::vector<LookRow> looks_;
     engine::Ref<engine::Toggle> touchControls_;
     std::string waiting_;
+    int waitFrom_ = 0; // the first frame whose key presses count
+    engine::Ref<engine::EventSystem> capturing_;
 };

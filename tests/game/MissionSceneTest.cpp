@@ -26,6 +26,7 @@
 #include "engine/math/Math.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -386,4 +387,63 @@ TEST_F(MissionScene, OnScreenControlsWalkAndTurnThePlayerUntilTheOptionHidesThem
     EXPECT_LT(turn(), 0.01f);
     EXPECT_GT(walk(true), 1.f);
     ExpectNoErrors();
+}
+
+// The pause menu and the results page with keys and a gamepad's buttons: Escape (the pad's Start
+// presses it) pauses as the HUD's pause button does, the arrows move through the menu, A presses,
+// B and Escape resume; on the results page the arrows and Enter choose.
+TEST_F(MissionScene, EscapePausesTheArrowsAndAChooseAndBResumes) {
+    ASSERT_NO_FATAL_FAILURE(LoadMission(1));
+    engine.RunFor(1.0);
+    auto press = [&](engine::KeyCode key) {
+        engine::InputDevice::TapKey(key);
+        engine.RunFrames(2);
+        engine.RunFor(0.3); // the menus animate on real time
+    };
+    auto selected = [&] {
+        engine::GameObject* go = engine::EventSystem::current()->currentSelectedGameObject();
+        return go ? go->name : std::string();
+    };
+    UIController& menus = At<UIController>("Fader/InGameMenus");
+    const std::string pause = "Fader/InGameMenus/PauseMenu";
+
+    press(engine::KeyCode::Escape);
+    ASSERT_TRUE(menus.isOpen);
+    EXPECT_TRUE(At(pause).activeInHierarchy());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0001f);
+    press(engine::KeyCode::DownArrow);
+    EXPECT_EQ(selected(), "Resume");
+    press(engine::KeyCode::DownArrow);
+    EXPECT_EQ(selected(), "Options");
+    press(engine::KeyCode::JoystickButton0); // A
+    EXPECT_TRUE(At(pause + "/Options").activeSelf());
+    EXPECT_EQ(TextAt(pause + "/SelectedItem"), "Options");
+    press(engine::KeyCode::JoystickButton1); // B
+    EXPECT_FALSE(menus.isOpen);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_TRUE(At("HUD").activeSelf());
+
+    // Escape once pauses, once more resumes: one press never does both.
+    press(engine::KeyCode::Escape);
+    EXPECT_TRUE(menus.isOpen);
+    press(engine::KeyCode::Escape);
+    EXPECT_FALSE(menus.isOpen);
+    // B in play is the pick-up button, not a pause.
+    press(engine::KeyCode::JoystickButton1);
+    EXPECT_FALSE(menus.isOpen);
+
+    // The results page: the first move picks its left-most button, Enter presses the chosen one.
+    std::string menuError;
+    gamecontent::RegisterSceneFile("MainMenu", menuError);
+    menus.openGameOver();
+    engine.RunFrames(2);
+    press(engine::KeyCode::RightArrow);
+    EXPECT_EQ(selected(), "Restart");
+    press(engine::KeyCode::RightArrow);
+    EXPECT_EQ(selected(), "Main Menu");
+    press(engine::KeyCode::Escape); // the results page has no way back
+    EXPECT_TRUE(At("Fader/InGameMenus/GameOverPanel").activeInHierarchy());
+    engine::InputDevice::TapKey(engine::KeyCode::Return);
+    engine.RunFrames(3);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MainMenu") << menuError;
 }

@@ -39,7 +39,7 @@ TEST(Input, KeyCodesAreTheUsualNumbers) {
         {KeyCode::Alpha0, 48},     {KeyCode::Alpha9, 57},     {KeyCode::Space, 32},
         {KeyCode::Return, 13},     {KeyCode::Escape, 27},     {KeyCode::UpArrow, 273},
         {KeyCode::LeftArrow, 276}, {KeyCode::LeftShift, 304}, {KeyCode::F12, 293},
-        {KeyCode::Mouse0, 323},    {KeyCode::Mouse2, 325},
+        {KeyCode::Mouse0, 323},    {KeyCode::Mouse2, 325},    {KeyCode::JoystickButton0, 330},
     };
     for (auto [key, code] : codes)
         EXPECT_EQ(int(key), code);
@@ -50,6 +50,10 @@ TEST(Input, KeyCodesAreTheUsualNumbers) {
     EXPECT_EQ(KeyCodeFromName("[5]"), KeyCode::Keypad5);
     EXPECT_EQ(KeyCodeFromName("f13"), KeyCode::None);
     EXPECT_EQ(KeyCodeFromName("nonsense"), KeyCode::None);
+    EXPECT_EQ(KeyCodeFromName("joystick button 1"), KeyCode(331));
+    EXPECT_EQ(KeyCodeFromName("joystick button 19"), KeyCode(349));
+    EXPECT_EQ(KeyCodeFromName("joystick button 20"), KeyCode::None);
+    EXPECT_EQ(KeyCodeName(KeyCode(336)), "joystick button 6");
 }
 
 TEST(Input, PressedKeyIsDownForOneFrameAndHeldUntilReleased) {
