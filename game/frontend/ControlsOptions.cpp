@@ -4,6 +4,7 @@
 #include <cstdio>
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/Visitor.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -16,7 +17,6 @@
 using engine::LookDevice;
 
 namespace {
-constexpr float kRowHeight = 48.f, kRowStep = 56.f, kTop = 200.f;
 constexpr float kLeftColumn = -230.f, kRightColumn = 230.f;
 // The face of a widget, drawn at half brightness until the widget is selected (the keyboard's
 // and gamepad's cursor) or under the pointer.
@@ -77,11 +77,17 @@ engine::Text* AddText(engine::GameObject& go, engine::TextAnchor alignment) {
 }
 } // namespace
 
+void ControlsOptions::Reflect(engine::Visitor& v) {
+    v.Field("showKeys", showKeys);
+    v.Field("top", top);
+    v.Field("rowStep", rowStep);
+}
+
 // ---- Building the page ----------------------------------------------------------------------
 
 engine::Button* ControlsOptions::MakeButton(std::string name, float x, float y, float width,
                                             engine::Text** label) {
-    engine::RectTransform* rt = Place(std::move(name), transform(), x, y, {width, kRowHeight});
+    engine::RectTransform* rt = Place(std::move(name), transform(), x, y, {width, rowHeight()});
     rt->gameObject().AddComponent<engine::Image>()->color = kFace;
     auto* button = rt->gameObject().AddComponent<engine::Button>();
     Highlighting(*button);
@@ -91,7 +97,7 @@ engine::Button* ControlsOptions::MakeButton(std::string name, float x, float y, 
 }
 
 engine::Text* ControlsOptions::MakeLabel(std::string name, float x, float y, float width) {
-    engine::RectTransform* rt = Place(std::move(name), transform(), x, y, {width, kRowHeight});
+    engine::RectTransform* rt = Place(std::move(name), transform(), x, y, {width, rowHeight()});
     return AddText(rt->gameObject(), engine::TextAnchor::MiddleLeft);
 }
 
@@ -116,7 +122,7 @@ engine::Slider* ControlsOptions::MakeSlider(std::string name, float x, float y, 
 
 engine::Toggle* ControlsOptions::MakeToggle(std::string name, float x, float y,
                                             const std::string& caption) {
-    engine::RectTransform* rt = Place(std::move(name), transform(), x, y, {400.f, kRowHeight});
+    engine::RectTransform* rt = Place(std::move(name), transform(), x, y, {400.f, rowHeight()});
     rt->gameObject().AddComponent<engine::Image>()->color = kFace;
     auto* toggle = rt->gameObject().AddComponent<engine::Toggle>();
     Highlighting(*toggle);
@@ -129,56 +135,65 @@ engine::Toggle* ControlsOptions::MakeToggle(std::string name, float x, float y,
     markImage->color = {0.75f, 0.95f, 0.45f, 1.f};
     markImage->raycastTarget = false;
     toggle->graphic = markImage;
-    engine::RectTransform* label = Place("Label", rt->transform(), 30.f, 0.f, {320.f, kRowHeight});
+    engine::RectTransform* label = Place("Label", rt->transform(), 30.f, 0.f, {320.f, rowHeight()});
     AddText(label->gameObject(), engine::TextAnchor::MiddleLeft)->text = caption;
     return toggle;
 }
 
 void ControlsOptions::Awake() {
-    float y = kTop;
-    for (std::string_view name : engine::KeyBindings::buttons()) {
-        engine::Text* label = nullptr;
-        engine::Button* button =
-            MakeButton(std::string(name) + "Binding", kLeftColumn, y, 400.f, &label);
-        const std::string bound(name);
-        button->onClick.AddListener([this, bound] { BeginRebind(bound); });
-        rows_.push_back({bound, button, label});
-        y -= kRowStep;
-    }
+    // Two columns, keys on the left; or, without the keys, one column with the reset at its foot.
+    const float lookColumn = showKeys ? kRightColumn : 0.f;
+    std::vector<engine::Selectable*> left, right;
+    float y = top;
     engine::Text* label = nullptr;
-    engine::Button* reset = MakeButton("ResetControls", kLeftColumn, y, 400.f, &label);
-    reset->onClick.AddListener([this] { ResetControls(); });
-    label->text = "RESET TO DEFAULTS";
+    if (showKeys) {
+        for (std::string_view name : engine::KeyBindings::buttons()) {
+            engine::Button* button =
+                MakeButton(std::string(name) + "Binding", kLeftColumn, y, 400.f, &label);
+            const std::string bound(name);
+            button->onClick.AddListener([this, bound] { BeginRebind(bound); });
+            rows_.push_back({bound, button, label});
+            left.push_back(button);
+            y -= rowStep;
+        }
+    }
 
-    y = kTop;
+    float lookY = top;
     for (const Device& d : kDevices) {
         const std::string device = d.name;
-        engine::Text* value = MakeLabel(device + "LookValue", kRightColumn - 100.f, y, 200.f);
-        engine::Slider* slider = MakeSlider(device + "Look", kRightColumn + 110.f, y, 180.f);
+        engine::Text* value = MakeLabel(device + "LookValue", lookColumn - 100.f, lookY, 200.f);
+        engine::Slider* slider = MakeSlider(device + "Look", lookColumn + 110.f, lookY, 180.f);
         const LookDevice which = d.device;
         slider->onValueChanged.AddListener(
             [this, which](float factor) { SetLookSensitivity(which, factor); });
-        y -= kRowStep;
-        engine::Toggle* invert = MakeToggle("Invert" + device + "Look", kRightColumn, y,
+        lookY -= rowStep;
+        engine::Toggle* invert = MakeToggle("Invert" + device + "Look", lookColumn, lookY,
                                             std::string("INVERT ") + d.caption + " LOOK");
         invert->onValueChanged.AddListener([this, which](bool on) { SetInvertLook(which, on); });
-        y -= kRowStep;
+        lookY -= rowStep;
         looks_.push_back({which, slider, value, invert});
+        right.push_back(slider);
+        right.push_back(invert);
     }
-    engine::Toggle* touch = MakeToggle("TouchControls", kRightColumn, y, "ON-SCREEN CONTROLS");
+    engine::Toggle* touch = MakeToggle("TouchControls", lookColumn, lookY, "ON-SCREEN CONTROLS");
     touch->onValueChanged.AddListener([this](bool on) { SetTouchControls(on); });
     touchControls_ = touch;
-
-    // Keyboard and gamepad: up and down within a column, across to the row beside.
-    std::vector<engine::Selectable*> left, right;
-    for (const Row& row : rows_)
-        left.push_back(row.widget.get());
-    left.push_back(reset);
-    for (const LookRow& look : looks_) {
-        right.push_back(look.slider.get());
-        right.push_back(look.invert.get());
-    }
     right.push_back(touch);
+    lookY -= rowStep;
+
+    engine::Button* reset = MakeButton("ResetControls", showKeys ? kLeftColumn : lookColumn,
+                                       showKeys ? y : lookY, 400.f, &label);
+    reset->onClick.AddListener([this] { ResetControls(); });
+    label->text = "RESET TO DEFAULTS";
+    (showKeys ? left : right).push_back(reset);
+
+    // Keyboard and gamepad: up and down within a column, across to the row beside. A single
+    // column is left to the nearest-neighbour rule, so that moves lead out of it to the menu's
+    // other buttons.
+    if (!showKeys) {
+        Refresh();
+        return;
+    }
     auto link = [](std::vector<engine::Selectable*>& column,
                    std::vector<engine::Selectable*>& other, bool onLeft) {
         for (size_t i = 0; i < column.size(); ++i) {

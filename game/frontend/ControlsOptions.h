@@ -4,10 +4,11 @@
 // binds it (Escape keeps the old key; menu navigation pauses meanwhile). The right column sets the
 // look of each device (mouse, gamepad, touch): a sensitivity slider with its value ("MOUSE
 // LOOK 1.00") and an inverted-look toggle; then the toggle that shows or hides the on-screen touch
-// controls. A reset to the defaults closes the left column. Everything is stored at once
-// (engine::KeyBindings). The rows are built under this object when it wakes, their state refreshed
-// whenever the page opens. The arrow keys and the d-pad move up and down a column and across to
-// the row beside (a slider takes left and right itself).
+// controls. A reset to the defaults closes the left column (without the keys, one column holds the
+// rest, the reset at its foot). Everything is stored at once (engine::KeyBindings). The rows are
+// built under this object when it wakes, their state refreshed whenever the page opens. The arrow
+// keys and the d-pad move up and down a column and across to the row beside (a slider takes left
+// and right itself).
 //
 // Row objects, for the scene and tests: "<Button>Binding" buttons; "<Device>Look" sliders with
 // their "<Device>LookValue" labels and "Invert<Device>Look" toggles (Device is Mouse, Gamepad or
@@ -29,7 +30,12 @@ class Toggle;
 
 class ControlsOptions : public engine::Behaviour {
 public:
-    void Reflect(engine::Visitor& v) override {}
+    // ---- Scene settings ----
+    bool showKeys = true; // the column of key bindings (the pause menu leaves it out)
+    float top = 200.f;    // the first row's centre above this object's, pixels
+    float rowStep = 56.f; // from one row to the next
+
+    void Reflect(engine::Visitor& v) override;
 
     // ---- What the widgets do (also for code and tests) ----
     void BeginRebind(std::string_view button);
@@ -63,6 +69,7 @@ private:
     };
     engine::Button* MakeButton(std::string name, float x, float y, float width,
                                engine::Text** label);
+    float rowHeight() const { return rowStep * 6.f / 7.f; }
     engine::Text* MakeLabel(std::string name, float x, float y, float width);
     engine::Slider* MakeSlider(std::string name, float x, float y, float width);
     engine::Toggle* MakeToggle(std::string name, float x, float y, const std::string& caption);

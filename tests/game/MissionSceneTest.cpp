@@ -418,6 +418,15 @@ TEST_F(MissionScene, EscapePausesTheArrowsAndAChooseAndBResumes) {
     press(engine::KeyCode::JoystickButton0); // A
     EXPECT_TRUE(At(pause + "/Options").activeSelf());
     EXPECT_EQ(TextAt(pause + "/SelectedItem"), "Options");
+    // The options beside the menu hold the look and touch settings.
+    press(engine::KeyCode::RightArrow);
+    EXPECT_EQ(selected(), "InvertMouseLook");
+    press(engine::KeyCode::JoystickButton0);
+    EXPECT_TRUE(engine::KeyBindings::invertLook(engine::LookDevice::Mouse));
+    press(engine::KeyCode::UpArrow);
+    EXPECT_EQ(selected(), "MouseLook");
+    press(engine::KeyCode::LeftArrow);
+    EXPECT_NEAR(engine::KeyBindings::lookSensitivity(engine::LookDevice::Mouse), 0.51f, 1e-4f);
     press(engine::KeyCode::JoystickButton1); // B
     EXPECT_FALSE(menus.isOpen);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
