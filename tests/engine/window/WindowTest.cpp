@@ -31,6 +31,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -619,4 +620,33 @@ TEST_F(WindowTest, AFocusedInputFieldShowsABlinkingCaretAndTheTypedText) {
     Mouse(SDL_MOUSEBUTTONUP, 20.f, 20.f);
     field->DeactivateInputField();
     EXPECT_EQ(CountPixels(Frame(), red), 0);
+}
+
+TEST_F(WindowTest, TextsGrowWithAScaledCanvas) {
+    MakeCamera(Color::black());
+    RectTransform* canvasRect = RectTransform::CreateObject("Canvas", nullptr, false);
+    canvasRect->gameObject().AddComponent<Canvas>();
+    auto* scaler = canvasRect->gameObject().AddComponent<CanvasScaler>();
+    canvasRect->gameObject().SetActive(true);
+    auto* label = Place("Title", &canvasRect->transform(), 10.f, 10.f, 140.f, 100.f)
+                      ->gameObject()
+                      .AddComponent<Text>();
+    label->text = "HI";
+    label->fontSize = 30;
+    auto inkHeight = [&] {
+        const Capture& c = Frame();
+        int lo = c.height, hi = -1;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (c.Pixel(x, y).r > 0.5f) {
+                    lo = std::min(lo, y);
+                    hi = std::max(hi, y);
+                }
+        return hi - lo + 1;
+    };
+    const int plain = inkHeight();
+    EXPECT_GT(plain, 15);
+    scaler->scaleFactor = 2.f; // two pixels per canvas unit
+    const int doubled = inkHeight();
+    EXPECT_NEAR(doubled, 2 * plain, 3);
 }
