@@ -123,3 +123,36 @@ TEST(WindowedPlay, TheMissionShowsItsGroundBelowTheHorizonAndTheBaseAlongIt) {
         }
     EXPECT_LT(open, band / 10);
 }
+
+// The mission opens on its intro clip: two moments of it show different frames, with the
+// helicopter of the clip crossing the night sky from the left half to the right.
+TEST(WindowedPlay, TheMissionIntroPlaysItsFramesOnScreen) {
+    // Where the darkest pixels of the sky lie (the helicopter's silhouette), from the left.
+    auto helicopterAt = [](const engine::Texture2D& shot, int& count) {
+        double sum = 0;
+        count = 0;
+        for (int y = 400; y < 720; y += 2)
+            for (int x = 0; x < 1280; x += 2) {
+                const engine::Color c = shot.GetPixel(x, y);
+                if (c.r < 0.05f && c.g < 0.05f && c.b < 0.05f) sum += x, ++count;
+            }
+        return count ? sum / count : -1.0;
+    };
+    engine::Engine engine;
+    engine::Texture2D early, late;
+    for (auto [at, picture] : {std::pair{"2", &early}, std::pair{"5", &late}}) {
+        SCOPED_TRACE(at);
+        const e2e::ProgramRun run = BotInTheMission(at, *picture);
+        EXPECT_EQ(run.err, "");
+        ASSERT_EQ(picture->width(), 1280) << run.err;
+    }
+    int earlyDark = 0, lateDark = 0;
+    EXPECT_LT(helicopterAt(early, earlyDark), 640.0);
+    EXPECT_GT(helicopterAt(late, lateDark), 640.0);
+    EXPECT_GT(earlyDark, 200) << "a silhouette, not a few stray pixels";
+    EXPECT_GT(lateDark, 200);
+    // The night sky of the clip, not the mission's HUD over its camera.
+    const engine::Color sky = late.GetPixel(20, 700);
+    EXPECT_LT(sky.r, 0.15f);
+    EXPECT_GT(sky.b, sky.r);
+}
