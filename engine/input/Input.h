@@ -36,6 +36,14 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// Whether two axis or button names are the same. The names looked up every frame mostly differ
+// in their length, first or last letter ("Fire1"/"Fire2", "Mouse X"/"Mouse Y"), so those are
+// compared before the whole text.
+inline bool SameInputName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || (a.front() == b.front() && a.back() == b.back() && a == b));
+}
+
 // One entry of the input settings. Several entries may share a name; the axis then reads the
 // entry with the largest magnitude.
 struct InputAxis {

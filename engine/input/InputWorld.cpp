@@ -267,7 +267,7 @@ float InputWorld::Axis(std::string_view name, bool raw) const {
     bool found = false;
     float best = 0.f;
     for (const AxisState& s : axes_) {
-        if (s.settings.name != name) continue;
+        if (!SameInputName(s.settings.name, name)) continue;
         found = true;
         float v = raw ? s.raw : s.value;
         if (!raw && std::abs(v) < s.settings.dead) v = 0.f;
@@ -281,7 +281,7 @@ float InputWorld::Axis(std::string_view name, bool raw) const {
 bool InputWorld::Button(std::string_view name, int edge) const {
     bool found = false;
     for (const AxisState& s : axes_) {
-        if (s.settings.name != name) continue;
+        if (!SameInputName(s.settings.name, name)) continue;
         found = true;
         for (KeyCode k : {s.settings.positiveButton, s.settings.altPositiveButton}) {
             if (edge == 0 && held(k)) return true;
@@ -295,7 +295,7 @@ bool InputWorld::Button(std::string_view name, int edge) const {
 
 bool InputWorld::HasAxis(std::string_view name) const {
     return std::any_of(axes_.begin(), axes_.end(),
-                       [&](const AxisState& s) { return s.settings.name == name; });
+                       [&](const AxisState& s) { return SameInputName(s.settings.name, name); });
 }
 
 void InputWorld::AddAxis(InputAxis axis) {

@@ -79,8 +79,9 @@ struct ColliderProxy : Node {
     bool lastTrigger = false;
     Transform* parent = nullptr;
     glm::mat4 matrix{0.f};
-    ShapeSpec form;      // the collider's own settings, to notice changes
-    ColliderShape shape; // scaled sizes; the pose is current for stand-alone colliders
+    uint64_t placement = 0; // the transform's placement version `matrix` was read at
+    ShapeSpec form;         // the collider's own settings, to notice changes
+    ColliderShape shape;    // scaled sizes; the pose is current for stand-alone colliders
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> object; // stand-alone colliders only
     bool inWorld = false;
@@ -710,8 +711,13 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p) {
             world.refreshBroadphaseProxy(p.object.get());
         }
     }
-    const glm::mat4 m = c.transform().localToWorldMatrix();
+    // Most colliders stand still: an unchanged placement version means an unchanged matrix.
+    const Transform& t = c.transform();
+    const uint64_t placement = t.placementVersion();
     const ShapeSpec form = c.shapeSpec();
+    if (placement == p.placement && form == p.form) return;
+    p.placement = placement;
+    const glm::mat4 m = t.localToWorldMatrix();
     if (m == p.matrix && form == p.form) return;
     p.matrix = m;
     p.form = form;

@@ -242,7 +242,7 @@ VirtualInputService::AxisState& VirtualInputService::AxisNamed(const std::string
 
 const VirtualInputService::AxisState* VirtualInputService::FindAxis(std::string_view name) const {
     for (const AxisState& a : axes_)
-        if (a.name == name) return &a;
+        if (engine::SameInputName(a.name, name)) return &a;
     return nullptr;
 }
 
@@ -255,7 +255,7 @@ VirtualInputService::Edge& VirtualInputService::ButtonNamed(std::string_view nam
 
 const VirtualInputService::Edge* VirtualInputService::FindButton(std::string_view name) const {
     for (const NamedEdge& b : buttons_)
-        if (b.name == name) return &b.edge;
+        if (engine::SameInputName(b.name, name)) return &b.edge;
     return nullptr;
 }
 
