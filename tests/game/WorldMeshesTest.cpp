@@ -188,3 +188,18 @@ TEST_F(WorldMeshes, TheMissionStandsOnGroundInsideWallsUnderLitMaterials) {
     }
     EXPECT_GT(drawn, 0);
 }
+
+TEST_F(WorldMeshes, ThePeopleOfTheMissionShowABodyWhereTheyStand) {
+    Load("Mission");
+    for (const char* person :
+         {"MainMission/Hostage", "MainMission/Companion", "MainMission/Captain",
+          "CutIn/ThirdPersonModel", "CheckPoints/Stages/PartnerAssets/Villain/Body"}) {
+        SCOPED_TRACE(person);
+        GameObject& go = At(person);
+        const Box body = DrawnBox(go);
+        ASSERT_FALSE(body.empty());
+        EXPECT_NEAR(body.min.y, go.transform().position().y, 0.05f) << "on his feet";
+        EXPECT_NEAR(body.max.y - body.min.y, 1.8f, 0.1f) << "a man's height";
+        EXPECT_TRUE(body.Contains(go.transform().position() + Vector3(0.f, 1.f, 0.f)));
+    }
+}
