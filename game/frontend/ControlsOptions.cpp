@@ -161,8 +161,8 @@ void ControlsOptions::Awake() {
     float lookY = top;
     for (const Device& d : kDevices) {
         const std::string device = d.name;
-        engine::Text* value = MakeLabel(device + "LookValue", lookColumn - 100.f, lookY, 200.f);
-        engine::Slider* slider = MakeSlider(device + "Look", lookColumn + 110.f, lookY, 180.f);
+        engine::Text* value = MakeLabel(device + "LookValue", lookColumn - 80.f, lookY, 240.f);
+        engine::Slider* slider = MakeSlider(device + "Look", lookColumn + 125.f, lookY, 150.f);
         const LookDevice which = d.device;
         slider->onValueChanged.AddListener(
             [this, which](float factor) { SetLookSensitivity(which, factor); });
