@@ -794,12 +794,31 @@ BotTask<std::string> Bot::PlaySkyDive() {
 
     // Steer for the landing target with the on-screen stick: turn towards the target, fly at the
     // speed that reaches it by touchdown (read from how the diver moves from frame to frame).
+    // With the player's on-screen controls switched off the stick takes no finger: the arrow
+    // keys steer instead, held while the stick would be pushed well that way.
     engine::GameObject* stickObject = engine::GameObject::Find("SkyDiveControls/Joystick");
     touchkit::Joystick* stick =
         stickObject ? stickObject->GetComponent<touchkit::Joystick>() : nullptr;
     if (!stick) co_return "stopped: no steering stick on screen";
+    const bool byKeys = !stick->enabled;
     const engine::Vector2 centre = stick->screenCenter();
-    hands_.TouchBegin(1, centre);
+    if (byKeys)
+        hands_.Note("bot: steering with the arrow keys, the on-screen controls are off");
+    else
+        hands_.TouchBegin(1, centre);
+    struct Arrow {
+        engine::KeyCode key;
+        bool held;
+    };
+    Arrow arrows[] = {{engine::KeyCode::RightArrow, false},
+                      {engine::KeyCode::LeftArrow, false},
+                      {engine::KeyCode::UpArrow, false},
+                      {engine::KeyCode::DownArrow, false}};
+    auto holdArrow = [this](Arrow& a, bool held) {
+        if (a.held == held) return;
+        a.held = held;
+        hands_.Hold(a.key, held);
+    };
     Vector3 last = diver->transform().position();
     const double steerUntil = Now() + 120.0;
     while (stickObject->activeInHierarchy() && Now() < steerUntil) {
@@ -825,6 +844,14 @@ BotTask<std::string> Bot::PlaySkyDive() {
             std::abs(angle) > 60.f ? -1.f : std::clamp((wanted - along) / 2.f, -1.f, 1.f);
         if (distance < 2.f) x = 0.f;
         engine::Vector2 d{x, y};
+        if (byKeys) {
+            constexpr float kPush = 0.25f;
+            holdArrow(arrows[0], x > kPush);
+            holdArrow(arrows[1], x < -kPush);
+            holdArrow(arrows[2], y > kPush);
+            holdArrow(arrows[3], y < -kPush);
+            continue;
+        }
         const float len = std::min(engine::Distance(d, engine::Vector2{0.f}), 1.f);
         engine::Vector2 at = centre;
         if (len > 0.f)
@@ -832,7 +859,11 @@ BotTask<std::string> Bot::PlaySkyDive() {
                   (stick->deadZone + 0.001f + (1.f - stick->deadZone) * len) * stick->movementRange;
         hands_.TouchMove(1, at);
     }
-    hands_.TouchEnd(1);
+    if (byKeys)
+        for (Arrow& a : arrows)
+            holdArrow(a, false);
+    else
+        hands_.TouchEnd(1);
     const Vector3 down = diver->transform().position();
     hands_.Note("bot: touched down " + std::to_string(int(Flat(down, target))) +
                 " m from the landing target");

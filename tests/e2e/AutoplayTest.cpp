@@ -279,32 +279,47 @@ TEST(Autoplay, SavesToASlotAndASecondRunLoadsItFromTheMainMenuAndPlaysOn) {
 // The sky-dive level from the helicopter: the jump, the canopy, the steering onto the landing
 // target, the hand-over to the first-person player and a fight with the guards there.
 TEST(Autoplay, PlaysTheSkyDiveLevelFromTheJumpToTheFightAtTheLandingSpot) {
-    TempDir data;
-    const e2e::ProgramRun run = RunFieldops({"autoplay", "--fresh", "--level", "SkyDive",
-                                             "--data-dir", data.path(), "--max-time", "300"});
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    const std::vector<std::string> lines = Lines(run.out);
-    const int loaded = Find(lines, "] scene SkyDive loaded");
-    const int jumped = Find(lines, "bot: jumped at ", loaded);
-    const int canopy = Find(lines, "bot: opening the parachute at ", jumped);
-    const int down = Find(lines, "bot: touched down ", canopy);
-    const int onFoot = Find(lines, "bot: on foot at the landing spot", down);
-    ASSERT_GE(loaded, 0) << run.out;
-    ASSERT_GT(jumped, loaded) << run.out;
-    ASSERT_GT(canopy, jumped) << run.out;
-    ASSERT_GT(down, canopy) << run.out;
-    ASSERT_GT(onFoot, down) << run.out;
-    // Steered onto the target (the landing zone's pad is a few metres across).
-    const std::string& touchdown = lines[size_t(down)];
-    const int metres = std::stoi(touchdown.substr(touchdown.find("down ") + 5));
-    EXPECT_LE(metres, 2) << touchdown;
-    // The three guards fall, and the summary says so.
-    int fallen = 0;
-    for (int i = onFoot; (i = Find(lines, "] enemy down: Guard", i + 1)) >= 0;)
-        ++fallen;
-    EXPECT_EQ(fallen, 3) << run.out;
-    EXPECT_NE(Find(lines, "result: SkyDive played: landed and 3 enemies down"), -1) << run.out;
-    EXPECT_EQ(Find(lines, "game error"), -1) << run.out;
+    // Steering with the on-screen stick, and with the arrow keys where the player switched the
+    // on-screen controls off.
+    struct Case {
+        const char* name;
+        std::vector<fieldops::StoreRow> store;
+        bool byKeys;
+    };
+    const Case cases[] = {{"on-screen stick", {}, false},
+                          {"arrow keys", {{"controls.touchControls", 0}}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir data;
+        std::string error;
+        ASSERT_TRUE(fieldops::WriteStoreFile(data / "prefs.sqlite", c.store, error)) << error;
+        const e2e::ProgramRun run = RunFieldops(
+            {"autoplay", "--level", "SkyDive", "--data-dir", data.path(), "--max-time", "300"});
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        const std::vector<std::string> lines = Lines(run.out);
+        const int loaded = Find(lines, "] scene SkyDive loaded");
+        const int jumped = Find(lines, "bot: jumped at ", loaded);
+        const int canopy = Find(lines, "bot: opening the parachute at ", jumped);
+        const int down = Find(lines, "bot: touched down ", canopy);
+        const int onFoot = Find(lines, "bot: on foot at the landing spot", down);
+        ASSERT_GE(loaded, 0) << run.out;
+        ASSERT_GT(jumped, loaded) << run.out;
+        ASSERT_GT(canopy, jumped) << run.out;
+        ASSERT_GT(down, canopy) << run.out;
+        ASSERT_GT(onFoot, down) << run.out;
+        EXPECT_EQ(Find(lines, "bot: steering with the arrow keys") != -1, c.byKeys) << run.out;
+        // Steered onto the target (the landing zone's pad is a few metres across).
+        const std::string& touchdown = lines[size_t(down)];
+        const int metres = std::stoi(touchdown.substr(touchdown.find("down ") + 5));
+        EXPECT_LE(metres, 2) << touchdown;
+        // The three guards fall, and the summary says so.
+        int fallen = 0;
+        for (int i = onFoot; (i = Find(lines, "] enemy down: Guard", i + 1)) >= 0;)
+            ++fallen;
+        EXPECT_EQ(fallen, 3) << run.out;
+        EXPECT_NE(Find(lines, "result: SkyDive played: landed and 3 enemies down"), -1) << run.out;
+        EXPECT_EQ(Find(lines, "game error"), -1) << run.out;
+    }
 }
 
 // A run recorded and played back into another data folder: the same transcript and the same

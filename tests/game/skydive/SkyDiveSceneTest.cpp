@@ -10,6 +10,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -297,5 +298,37 @@ TEST_F(SkyDiveScene, TheFlightFollowsTheFrameRate) {
     // 25 m up, then 61.3 m across, at 10 x 0.02 m a frame: 433 frames.
     EXPECT_NEAR(flight[0], 433.f / 60.f, 0.1f);
     EXPECT_NEAR(flight[1], 2.f * flight[0], 0.1f);
+    ExpectNoErrors();
+}
+
+// With the player's on-screen controls switched off, the steering stick under the canopy is
+// neither drawn nor felt, and the arrow keys steer instead.
+TEST_F(SkyDiveScene, WithTheOnScreenControlsOffTheKeysSteerUnderTheCanopy) {
+    engine::KeyBindings::SetTouchControls(false);
+    Load([this] { Diver().gamePlayeType = SkyDiver::GamePlayType::OnlyDive; });
+    auto& diver = Diver();
+    ASSERT_TRUE(Tap("SkyDiveControls/JumpButton"));
+    ASSERT_TRUE(RunUntil([&] { return diver.currentState == States::FreeFall; }, 1.0));
+    ASSERT_TRUE(Tap("SkyDiveControls/ParachuteButton"));
+    ASSERT_TRUE(RunUntil([&] { return diver.currentState == States::ParachuteControl; }, 1.0));
+
+    auto& stick = At<touchkit::Joystick>("SkyDiveControls/Joystick");
+    EXPECT_TRUE(stick.gameObject().activeInHierarchy()) << "the level shows its stick";
+    EXPECT_FALSE(At<engine::Image>("SkyDiveControls/Joystick").isShown());
+    InputDevice::BeginTouch(1, stick.screenCenter());
+    engine.Step();
+    InputDevice::MoveTouch(1, stick.screenCenter() + engine::Vector2(80.f, 0.f));
+    engine.RunFrames(2);
+    EXPECT_FALSE(stick.isHeld());
+    EXPECT_EQ(diver.xInput, 0.f);
+    InputDevice::EndTouch(1);
+    InputDevice::PressKey(engine::KeyCode::RightArrow);
+    engine.RunFrames(2);
+    EXPECT_GT(diver.xInput, 0.f);
+    InputDevice::ReleaseKey(engine::KeyCode::RightArrow);
+
+    engine::KeyBindings::SetTouchControls(true);
+    engine.Step();
+    EXPECT_TRUE(At<engine::Image>("SkyDiveControls/Joystick").isShown());
     ExpectNoErrors();
 }
