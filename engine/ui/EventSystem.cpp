@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -222,9 +223,15 @@ void EventSystem::Navigate(Vector2 direction) {
 }
 
 void EventSystem::FireShortcut() {
+    const uint64_t version = Engine::Current().structureVersion();
+    if (!shortcutsFound_ || version != shortcutsVersion_) {
+        FindObjectsOfType(shortcuts_);
+        shortcutsVersion_ = version;
+        shortcutsFound_ = true;
+    }
     std::vector<Graphic*> order;
     std::vector<std::pair<Graphic*, Button*>> pressed;
-    for (KeyShortcut* k : FindObjectsOfType<KeyShortcut>()) {
+    for (KeyShortcut* k : shortcuts_) {
         if (!k->isActiveAndEnabled() || !k->Pressed()) continue;
         Button* b = k->UsableButton();
         Graphic* g = b ? b->targetGraphic.get() : nullptr;

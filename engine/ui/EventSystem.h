@@ -17,6 +17,7 @@
 //            toggle flips); a widget whose navigation mode is None takes no Submit.
 //   shortcut a key press a KeyShortcut listens for clicks the top-most usable shortcut's button.
 // None of this happens while a focused input field is selected or while keys are captured.
+#include <cstdint>
 #include <vector>
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
@@ -26,6 +27,7 @@ namespace engine {
 
 class GameObject;
 class Graphic;
+class KeyShortcut;
 class Selectable;
 
 class EventSystem : public Behaviour {
@@ -100,6 +102,11 @@ private:
     Vector2 ReadMove();
     void Navigate(Vector2 direction);
     void FireShortcut();
+    // The key shortcuts on active objects, found again only when the engine's structure
+    // version moves (a walk of every object each frame would cost more than the rest of the UI).
+    std::vector<KeyShortcut*> shortcuts_;
+    uint64_t shortcutsVersion_ = 0;
+    bool shortcutsFound_ = false;
     bool captured_ = false;
     int captureEndFrame_ = -1;
     int shortcutFrame_ = -1;

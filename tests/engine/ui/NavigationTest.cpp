@@ -215,3 +215,29 @@ TEST(Navigation, AShortcutPressClicksOnlyTheTopMostUsableButton) {
     m.Tap(KeyCode::Escape);
     EXPECT_EQ(m.clicks, std::vector<std::string>{"Pause"});
 }
+
+// Shortcuts made, destroyed or switched off while the menu runs are heard or forgotten from the
+// next press on.
+TEST(Navigation, ShortcutsMadeOrDestroyedWhileRunningAreHeardOrForgotten) {
+    Menu m;
+    Button* pause = m.Add("Pause", {500.f, 300.f});
+    m.engine.Step();
+    m.Tap(KeyCode::Escape);
+    EXPECT_TRUE(m.clicks.empty()) << "no shortcut yet";
+
+    auto* k = pause->gameObject().AddComponent<KeyShortcut>();
+    k->key = KeyCode::Escape;
+    m.Tap(KeyCode::Escape);
+    EXPECT_EQ(m.clicks, std::vector<std::string>{"Pause"});
+
+    k->enabled = false;
+    m.Tap(KeyCode::Escape);
+    k->enabled = true;
+    Destroy(&pause->gameObject());
+    m.engine.Step();
+    m.Tap(KeyCode::Escape);
+    Button* resume = m.Add("Resume", {0.f, 0.f});
+    resume->gameObject().AddComponent<KeyShortcut>()->key = KeyCode::Escape;
+    m.Tap(KeyCode::Escape);
+    EXPECT_EQ(m.clicks, (std::vector<std::string>{"Pause", "Resume"}));
+}
