@@ -31,8 +31,11 @@ std::unique_ptr<engine::AnimatorController> MakeFaderAnimatorController(float se
     auto controller = std::make_unique<engine::AnimatorController>();
     controller->name = "Fader";
     controller->AddState("Idle", 1.f).TweenGraphicAlpha(0.f, "", 0.f, 0.f, 0.f);
-    controller->AddState(std::string(Fader::kFadeInState), seconds)
-        .TweenGraphicAlpha(0.f, "", 0.f, 1.f, seconds);
+    // Black from `seconds` to twice that: a scene switch (one second in) happens behind it, and a
+    // cut inside a scene (a rescue, the escape) shows the scene again afterwards.
+    controller->AddState(std::string(Fader::kFadeInState), 3.f * seconds)
+        .TweenGraphicAlpha(0.f, "", 0.f, 1.f, seconds)
+        .TweenGraphicAlpha(2.f * seconds, "", 1.f, 0.f, seconds);
     controller->defaultState = "Idle";
     return controller;
 }

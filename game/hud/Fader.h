@@ -8,7 +8,9 @@
 // The fade object is named "Fader" (the in-game menus leave the canvas of that name shown while
 // a panel is open, and the loading scene plays "Fader In" on it). BuildFader makes the standard
 // one: a full-screen black image on its own top canvas whose "Fader In" state raises the alpha
-// from 0 to 1 in one second of real time, so a fade also shows while the game is slowed.
+// from 0 to 1 in one second of real time (so a fade also shows while the game is slowed), holds
+// it for a second and clears it again in one more: the switch one second in happens on black,
+// and a cut inside a scene does not leave the screen black.
 //
 // Sections: scene settings · switching scenes · building in code.
 #include <memory>
@@ -45,7 +47,7 @@ private:
 
 // ---- Building in code ----
 // The standard fade animation: states "Idle" (alpha 0, the default) and "Fader In" (the image's
-// alpha from 0 to 1 over `seconds`, then held).
+// alpha from 0 to 1 over `seconds`, held as long, then back to 0 over `seconds`).
 std::unique_ptr<engine::AnimatorController> MakeFaderAnimatorController(float seconds = 1.f);
 // Creates the standard fade object under `parent` (or as a root):
 //   Fader (Canvas, sortingOrder 1000; Image black, alpha 0, not hit by taps;

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "tests/game/GameContent.h"
 
 using namespace engine;
 
@@ -55,4 +56,29 @@ TEST(Fader, LoadSwitchesToTheRememberedSceneAndTheFadeShowsWhileTimeIsSlowed) {
     fader->load();
     engine.Step();
     EXPECT_EQ(SceneManager::GetActiveScene().name, "MainMenu");
+}
+
+TEST(Fader, AFadeInsideASceneGoesBlackThenClearsAgain) {
+    // The built-in fade and the game's own asset (content/anim/Fader.json) alike: a cut inside a
+    // scene (a rescue, the escape) hides the change and then shows the scene again.
+    for (const bool gameAsset : {false, true}) {
+        SCOPED_TRACE(gameAsset ? "content/anim/Fader.json" : "built in");
+        Engine engine;
+        if (gameAsset) {
+            ASSERT_TRUE(gamecontent::UseContentFolder());
+        }
+        Fader* fader = BuildFader();
+        Image* image = fader->GetComponent<Image>();
+        fader->GetComponent<Animator>()->Play("Fader In");
+        engine.RunFor(1.05);
+        EXPECT_GE(image->color.a, 0.99f) << "black after a second";
+        engine.RunFor(0.9);
+        EXPECT_GE(image->color.a, 0.99f) << "held";
+        engine.RunFor(0.5);
+        EXPECT_GT(image->color.a, 0.2f);
+        EXPECT_LT(image->color.a, 0.8f) << "clearing";
+        engine.RunFor(0.65);
+        EXPECT_LE(image->color.a, 0.01f) << "the scene shows again";
+        EXPECT_TRUE(engine.log().Errors().empty());
+    }
 }
