@@ -27,6 +27,18 @@ bool ParsePositive(const std::string& text, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out) && out > 0.0;
 }
 
+// "WIDTHxHEIGHT", each a whole number of pixels from 1 to 16384.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    uint32_t w = 0, h = 0;
+    if (!ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 struct OptionSpec {
     bool takesValue;
     std::function<std::string(Options&, const std::string&)> apply; // returns an error or ""
@@ -74,13 +86,24 @@ const std::map<std::string, OptionSpec, std::less<>>& AutoplayOptions() {
           }}},
         {"--quit",
          {false, [](Options& o, const std::string&) { return (o.quitAfterShot = true, ""); }}},
+        {"--size",
+         {true,
+          [](Options& o, const std::string& v) -> std::string {
+              if (!ParseSize(v, o.windowWidth, o.windowHeight))
+                  return "--size needs WIDTHxHEIGHT in pixels (1 to 16384 each), such as "
+                         "640x360, not '" +
+                         v + "'";
+              o.sizeGiven = true;
+              return {};
+          }}},
     };
     return options;
 }
 
 bool PlayAccepts(std::string_view name) {
     return name == "--data-dir" || name == "--content" || name == "--fresh" || name == "--level" ||
-           name == "--seed" || name == "--screenshot" || name == "--at" || name == "--quit";
+           name == "--seed" || name == "--screenshot" || name == "--at" || name == "--quit" ||
+           name == "--size";
 }
 
 } // namespace
@@ -143,6 +166,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.command == Command::None) return fail("no command given");
     if (o.command == Command::Autoplay && !o.screenshot.empty() && !o.window)
         return fail("--screenshot is for play and autoplay --window");
+    if (o.command == Command::Autoplay && o.sizeGiven && !o.window)
+        return fail("--size is for play and autoplay --window");
     if ((o.screenshotAtGiven || o.quitAfterShot) && o.screenshot.empty())
         return fail("--at and --quit go with --screenshot FILE");
     if (!o.record.empty() && !o.replay.empty())
@@ -173,12 +198,15 @@ std::string UsageText() {
            "  --max-time S      give the run up after S seconds of game time (default 3600)\n"
            "  --content DIR     read the game's content from DIR\n"
            "  --quiet           no transcript on standard output\n"
-           "  --window          show the run in a window (takes --screenshot, --at, --quit)\n"
+           "  --window          show the run in a window (takes --size, --screenshot, --at,\n"
+           "                    --quit)\n"
            "\n"
            "Options of play (besides --seed, --level, --data-dir, --fresh and --content):\n"
            "  --screenshot FILE write the frame at the time given by --at as a PNG file\n"
            "  --at S            seconds of game time of that frame (default 0: the first)\n"
            "  --quit            end the program once the screenshot is written\n"
+           "  --size WxH        the window's size in pixels (default 1280x720); the game's\n"
+           "                    1280 x 720 screen is drawn scaled into it\n"
            "\n"
            "Exit status: 0 the run finished the game (or played the level it was given to its\n"
            "end), 1 it did not (or could not start), 2 bad usage.\n";

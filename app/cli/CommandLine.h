@@ -38,6 +38,10 @@ struct Options {
     double screenshotAt = 0.0;   // seconds of game time
     bool screenshotAtGiven = false;
     bool quitAfterShot = false; // end once the screenshot is written
+    // The window's size; the game's 1280 x 720 screen is drawn scaled into it when given.
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool sizeGiven = false;
 };
 
 struct ParseResult {

@@ -25,8 +25,13 @@ WindowedRun::~WindowedRun() = default;
 
 bool WindowedRun::Open(const Options& options, std::string& error) {
     engine::WindowSettings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
+    if (options.sizeGiven) {
+        // The game keeps its own screen; the window shows it scaled.
+        settings.screenWidth = kWidth;
+        settings.screenHeight = kHeight;
+    }
     window_ = engine::Window::Open(settings, error);
     shotFile_ = options.screenshot;
     shotAt_ = options.screenshotAt;

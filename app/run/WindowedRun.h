@@ -18,7 +18,8 @@ public:
     WindowedRun();
     ~WindowedRun();
 
-    // Opens the window (1280 x 720); false with the reason in `error`.
+    // Opens the window (1280 x 720, or --size with the game's 1280 x 720 screen scaled into
+    // it); false with the reason in `error`.
     bool Open(const Options& options, std::string& error);
     // Into the current engine: the screen size and the backend drawing into the window.
     void Attach();

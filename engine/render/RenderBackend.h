@@ -97,6 +97,10 @@ public:
     virtual void DrawText(const TextDraw& text) {}
     virtual void EndFrame() {}
     virtual void OnScreenResized(int width, int height, bool fullScreen) {}
+    // The size in pixels of the picture a camera without a target texture draws into during
+    // this frame (a window's drawable may differ from the screen's size); the image effects'
+    // buffers take it. Leaves the given screen size when the picture is the screen.
+    virtual void GetPictureSize(int& width, int& height) const {}
 };
 
 // Something that draws on top of every camera each frame (the UI canvases, screen fades).

@@ -135,8 +135,15 @@ void RenderWorld::RenderCamera(Camera& camera) {
     if (effects_.empty()) {
         backend_->DrawCamera(draw);
     } else {
-        const int w = target ? target->width() : display.width;
-        const int h = target ? target->height() : display.height;
+        int w = display.width, h = display.height;
+        if (target) {
+            w = target->width();
+            h = target->height();
+        } else {
+            backend_->GetPictureSize(w, h);
+            w = std::max(w, 1);
+            h = std::max(h, 1);
+        }
         for (auto& image : chain_) {
             if (!image) {
                 image = std::make_unique<RenderTexture>(w, h);

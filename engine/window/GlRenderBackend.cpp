@@ -324,6 +324,13 @@ public:
     void OnScreenResized(int width, int height, bool fullScreen) override {
         SDL_Window* w = window_->window;
         const bool wasFull = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (window_->settings.fixedScreen()) {
+            // A fixed game screen is scaled into the window as it is; full screen covers the
+            // desktop with it.
+            if (fullScreen != wasFull)
+                SDL_SetWindowFullscreen(w, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            return;
+        }
         if (fullScreen) {
             // Full screen takes the display mode closest to the size asked for (the desktop's
             // when the display has none as large), and the screen reports the mode it got.
@@ -389,6 +396,11 @@ public:
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (++frame_ % 300 == 0) DropUnused();
+    }
+
+    void GetPictureSize(int& width, int& height) const override {
+        width = drawW_;
+        height = drawH_;
     }
 
     void DrawCamera(const CameraDraw& draw) override;

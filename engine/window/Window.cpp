@@ -304,7 +304,8 @@ bool Window::PumpEvents() {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                Screen::ReportWindowSize(e.window.data1, e.window.data2);
+                if (!impl_->settings.fixedScreen())
+                    Screen::ReportWindowSize(e.window.data1, e.window.data2);
                 winW = e.window.data1;
                 winH = e.window.data2;
             } else if (e.window.event == SDL_WINDOWEVENT_LEAVE && !impl_->pressed) {

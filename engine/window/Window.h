@@ -24,6 +24,15 @@ struct WindowSettings {
     // Anti-aliasing and vertical sync follow QualitySettings from the first frame on (the
     // window's own picture has one sample per pixel; cameras draw multisampled off screen).
     bool hidden = false; // no window on the desktop (tests, captures)
+    // A game screen of its own size, drawn scaled into the window (0 x 0: the screen is the
+    // window and follows its size). The game's layout and pointer positions then stay those of
+    // this screen whatever the window's size: resizing the window, or the game changing its
+    // resolution, only scales the picture. A small window showing the whole 1280 x 720 game
+    // costs a fraction of the drawing.
+    int screenWidth = 0;
+    int screenHeight = 0;
+
+    bool fixedScreen() const { return screenWidth > 0 && screenHeight > 0; }
 };
 
 // A picture read back from the window: RGBA8, rows from top to bottom.

@@ -61,6 +61,12 @@ TEST(FieldopsCommandLine, BadUsageExitsTwoWithOneLineNamingTheProblem) {
         {{"play", "--at", "3"}, "--at and --quit go with --screenshot FILE"},
         {{"play", "--screenshot", "a.png", "--at", "soon"}, "--at needs a number of seconds"},
         {{"autoplay", "--screenshot", "a.png"}, "--screenshot is for play and autoplay --window"},
+        {{"autoplay", "--size", "320x180"}, "--size is for play and autoplay --window"},
+        {{"play", "--size", "320"}, "--size needs WIDTHxHEIGHT"},
+        {{"play", "--size", "0x180"}, "--size needs WIDTHxHEIGHT"},
+        {{"play", "--size", "320x-1"}, "--size needs WIDTHxHEIGHT"},
+        {{"play", "--size=320x180x2"}, "--size needs WIDTHxHEIGHT"},
+        {{"play", "--size", "99999x180"}, "--size needs WIDTHxHEIGHT"},
         {{"autoplay", "--record", "a", "--replay", "b"}, "cannot be used together"},
         {{"autoplay", "--replay", "a", "--seed", "2"}, "--replay takes the seed"},
     };

@@ -1,5 +1,6 @@
-// `fieldops play` in a window on the virtual display: the screenshot option writes the frame at
-// a game time as a PNG, and the picture shows the game's screens.
+// `fieldops play` and `fieldops autoplay --window` in a window on the virtual display: the
+// screenshot option writes the frame at a game time as a PNG, the picture shows the game's
+// screens, and the bot finishes the whole game in a window exactly as it does headless.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,4 +156,43 @@ TEST(WindowedPlay, TheMissionIntroPlaysItsFramesOnScreen) {
     const engine::Color sky = late.GetPixel(20, 700);
     EXPECT_LT(sky.r, 0.15f);
     EXPECT_GT(sky.b, sky.r);
+}
+
+TEST(WindowedPlay, TheBotFinishesTheWholeGameInASmallWindowAsItDoesHeadless) {
+    // A 320 x 180 window showing the game's 1280 x 720 screen scaled, drawn by one thread of the
+    // software renderer: the whole game stays cheap enough for every build and a small machine.
+    TempDir windowed, headless;
+    const std::string shot = windowed / "late.png";
+    const e2e::ProgramRun run =
+        RunFieldops({"autoplay", "--window", "--size", "320x180", "--quiet", "--fresh",
+                     "--data-dir", windowed.path(), "--transcript", windowed / "transcript.txt",
+                     "--screenshot", shot, "--at", "150"},
+                    {"LP_NUM_THREADS=0"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = e2e::Lines(e2e::ReadFile(windowed / "transcript.txt"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[lines.size() - 2].find("result: Game Finished"), std::string::npos)
+        << lines[lines.size() - 2];
+
+    // The same seed headless: the window changes nothing the game or the bot sees.
+    const e2e::ProgramRun reference =
+        RunFieldops({"autoplay", "--quiet", "--fresh", "--data-dir", headless.path(),
+                     "--transcript", headless / "transcript.txt"});
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    std::vector<std::string> expected = e2e::Lines(e2e::ReadFile(headless / "transcript.txt"));
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i + 1 < lines.size(); ++i) // the last line is the wall time
+        ASSERT_EQ(lines[i], expected[i]) << "line " << i + 1;
+
+    // The frame written during the run is the small window's, the game's HUD in it.
+    engine::Engine engine;
+    engine::Texture2D picture;
+    ASSERT_TRUE(LoadPng(shot, picture));
+    EXPECT_EQ(picture.width(), 320);
+    EXPECT_EQ(picture.height(), 180);
+    // The health bar along the top left (at a quarter of its place on the full screen) is red.
+    const engine::Color health = picture.GetPixel(170 / 4, 680 / 4);
+    EXPECT_GT(health.r, 0.7f);
+    EXPECT_LT(health.g, 0.3f);
 }
