@@ -71,7 +71,7 @@ uniform vec3 uToLight;     // world direction towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowMode;   // 0 none, 1 hard (one comparison), 2 soft (3 x 3 filtered comparisons)
+uniform int uShadowMode;   // 0 none, 1 hard (one comparison), 2 soft (filtered comparisons)
 uniform float uShadowTexel; // one texel of the shadow map in its 0..1 coordinates
 uniform int uFogMode;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogParams;   // density, start, end
@@ -87,11 +87,14 @@ float SunVisible() {
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     if (uShadowMode == 1) return texture(uShadowMap, p);
+    // Four filtered comparisons (each weighs 2 x 2 texels) a texel and a half apart: a soft edge
+    // for a quarter of the lookups of a 3 x 3 pattern, which software renderers feel.
     float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
-    return sum / 9.0;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            sum += texture(uShadowMap,
+                           vec3(p.xy + (vec2(x, y) - 0.5) * 1.5 * uShadowTexel, p.z));
+    return sum / 4.0;
 }
 
 void main() {
