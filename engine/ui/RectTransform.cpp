@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Visitor.h"
 
@@ -15,8 +16,15 @@ RectTransform* RectTransform::CreateObject(std::string name, Transform* parent, 
 }
 
 RectTransform* RectTransform::parentRect() const {
-    Transform* p = transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    const Engine* engine = Engine::TryCurrent();
+    const uint64_t version = engine ? engine->structureVersion() : 0;
+    if (!engine || engine != parentEngine_ || version != parentVersion_) {
+        Transform* p = transform().parent();
+        parent_ = p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+        parentEngine_ = engine;
+        parentVersion_ = version;
+    }
+    return parent_;
 }
 
 Vector2 RectTransform::ReferencePoint() const {

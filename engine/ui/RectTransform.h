@@ -32,6 +32,8 @@
 
 namespace engine {
 
+class Engine;
+
 class RectTransform : public Component {
 public:
     // ---- Creating UI objects ----
@@ -74,6 +76,12 @@ public:
 
 private:
     Vector2 ReferencePoint() const;
+
+    // The parent's RectTransform as found at the structure version `parentVersion_` of the
+    // engine `parentEngine_` (reparenting and adding or destroying components move it on).
+    mutable RectTransform* parent_ = nullptr;
+    mutable const Engine* parentEngine_ = nullptr;
+    mutable uint64_t parentVersion_ = 0;
 
     // The world corners last computed, with the rectangle and the placement they came from:
     // the UI draws and hit-tests every rectangle each frame, and most stand still.

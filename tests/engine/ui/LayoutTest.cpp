@@ -210,6 +210,15 @@ TEST(RectTransform, CornersFollowChangesOfTheParentsAboveThem) {
          [&] { DestroyImmediate(screen); },
          {375, 300, 375, 300},
          {375, 300, 385, 310}},
+        {"panel moved under another rectangle",
+         [&] {
+             auto* side = RectTransform::CreateObject("Side");
+             side->sizeDelta = {200.f, 100.f};
+             side->SetLocalPosition({100.f, 50.f, 0.f});
+             panel->transform().SetParent(&side->transform(), false);
+         },
+         {-200, 0, -100, 100},
+         {-150, 50, -130, 70}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
