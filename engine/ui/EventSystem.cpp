@@ -223,6 +223,9 @@ void EventSystem::Navigate(Vector2 direction) {
 }
 
 void EventSystem::FireShortcut() {
+    // Shortcuts answer key presses only: a frame without one looks for none (and allocates
+    // nothing).
+    if (!Input::anyKeyDown()) return;
     const uint64_t version = Engine::Current().structureVersion();
     if (!shortcutsFound_ || version != shortcutsVersion_) {
         FindObjectsOfType(shortcuts_);
@@ -253,6 +256,10 @@ void EventSystem::FireShortcut() {
 }
 
 void EventSystem::Update() {
+    HandleKeys();
+}
+
+void EventSystem::HandleKeys() {
     if (!sendNavigationEvents || keysCaptured()) {
         heldMove_ = Vector2{0.f};
         return;

@@ -70,6 +70,8 @@ public:
     // Whether a shortcut clicked its button in this frame, so that later code answering the same
     // key (in LateUpdate) leaves the press alone.
     bool shortcutFiredThisFrame() const;
+    // The frame's keyboard and gamepad handling (moves, Submit, shortcuts); Update runs it.
+    void HandleKeys();
 
     // ---- Presses, drags and hovering (the window feeds them from the mouse and touches) ----
     // A pointer is an id (kMouse, or a finger's number). PointerDown presses the widget that a
