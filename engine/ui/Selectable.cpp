@@ -39,11 +39,16 @@ void Selectable::Select() {
 
 Color Selectable::CurrentTint() const {
     if (transition != Transition::ColorTint) return Color::white();
-    Color c = !IsInteractable()                ? colors.disabledColor
-              : pointerDown_ && pointerInside_ ? colors.pressedColor
-              : pointerInside_                 ? colors.highlightedColor
-              : IsSelected()                   ? colors.selectedColor
-                                               : colors.normalColor;
+    return CurrentTint(interactable && CanvasGroup::AllowsInteraction(gameObject()));
+}
+
+Color Selectable::CurrentTint(bool groupsAllowInteraction) const {
+    if (transition != Transition::ColorTint) return Color::white();
+    Color c = !(interactable && groupsAllowInteraction) ? colors.disabledColor
+              : pointerDown_ && pointerInside_          ? colors.pressedColor
+              : pointerInside_                          ? colors.highlightedColor
+              : IsSelected()                            ? colors.selectedColor
+                                                        : colors.normalColor;
     const float m = colors.colorMultiplier;
     return {Clamp01(c.r * m), Clamp01(c.g * m), Clamp01(c.b * m), Clamp01(c.a * m)};
 }

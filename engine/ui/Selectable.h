@@ -70,6 +70,9 @@ public:
     // Tint for the target graphic in the current state (white unless the transition is
     // ColorTint); the render backend multiplies it into the graphic's colour.
     Color CurrentTint() const;
+    // The same, told whether the canvas groups above allow interaction (for callers that have
+    // found the groups already).
+    Color CurrentTint(bool groupsAllowInteraction) const;
     bool isPointerInside() const { return pointerInside_; }
     bool isPointerDown() const { return pointerDown_; }
 

@@ -178,6 +178,18 @@ float UiOverlay::GroupAlpha(const Entry& e) const {
     return a;
 }
 
+// CanvasGroup::AllowsInteraction with the groups found when gathered: the enabled groups from the
+// graphic upwards, up to and with the first that ignores its parents, all interactable.
+bool UiOverlay::GroupsAllowInteraction(const Entry& e) const {
+    for (uint32_t i = e.groupsBegin; i < e.groupsEnd; ++i) {
+        const CanvasGroup& g = *groups_[i];
+        if (!g.enabled) continue;
+        if (!g.interactable) return false;
+        if (g.ignoreParentGroups) break;
+    }
+    return true;
+}
+
 void UiOverlay::Draw(RenderBackend& backend, const Entry& e) {
     const RectTransform* rt = e.rect;
     if (!rt) return;
@@ -187,7 +199,7 @@ void UiOverlay::Draw(RenderBackend& backend, const Entry& e) {
     color.a = graphic.color.a * graphic.canvasAlpha * GroupAlpha(e);
     for (uint32_t i = e.selectablesBegin; i < e.selectablesEnd; ++i)
         if (Selectable* s = selectables_[i]; s->targetGraphic.get() == &graphic)
-            color = Times(color, s->CurrentTint());
+            color = Times(color, s->CurrentTint(GroupsAllowInteraction(e)));
     if (color.a <= 0.f) return;
     const Rect r = ScreenRectOf(*rt);
     if (Text* text = e.text) {

@@ -67,6 +67,7 @@ private:
     bool CanvasesChanged();
     void Gather();
     float GroupAlpha(const Entry& e) const;
+    bool GroupsAllowInteraction(const Entry& e) const;
     void Draw(RenderBackend& backend, const Entry& e);
     Engine& engine_;
     int screenW_ = 0, screenH_ = 0;

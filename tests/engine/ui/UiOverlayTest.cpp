@@ -105,3 +105,64 @@ TEST(UiOverlay, ChangesAfterTheFirstFrameAreDrawnInOrderOnTheNextFrame) {
     DestroyImmediate(&top->transform().GetChild(0).gameObject());
     EXPECT_EQ(frame().texts, Texts{});
 }
+
+namespace {
+// Keeps the colours of the quads drawn, in order.
+struct QuadColours : NullRenderBackend {
+    std::vector<Color> colours;
+    void DrawQuad(const QuadDraw& quad) override {
+        colours.push_back(quad.color);
+        NullRenderBackend::DrawQuad(quad);
+    }
+};
+} // namespace
+
+// A button is drawn in its disabled tint when it, or a canvas group that reaches it, does not
+// allow interaction: the nearest group that ignores its parents ends the climb.
+TEST(UiOverlay, ButtonsAreTintedDisabledWhereTheirCanvasGroupsForbidInteraction) {
+    Engine engine;
+    RectTransform* root = RectTransform::CreateObject("Canvas");
+    root->gameObject().AddComponent<Canvas>()->FitToScreen(1280.f, 720.f);
+    RectTransform* panel = RectTransform::CreateObject("Panel", &root->transform());
+    RectTransform* row = RectTransform::CreateObject("Row", &panel->transform());
+    RectTransform* go = RectTransform::CreateObject("Go", &row->transform());
+    go->gameObject().AddComponent<Image>();
+    auto* button = go->gameObject().AddComponent<Button>();
+    button->colors.disabledColor = {0.5f, 0.5f, 0.5f, 0.5f};
+    auto* outer = panel->gameObject().AddComponent<CanvasGroup>();
+    auto* inner = row->gameObject().AddComponent<CanvasGroup>();
+    engine.Step();
+    auto* overlay = engine.FindService<UiOverlay>();
+    ASSERT_NE(overlay, nullptr);
+
+    const Color normal = Color::white(), disabled{0.5f, 0.5f, 0.5f, 0.5f};
+    struct Case {
+        const char* what;
+        bool buttonOn, outerOn, outerEnabled, innerOn, innerIgnoresParents;
+        Color drawn;
+    };
+    const Case cases[] = {
+        {"all allow", true, true, true, true, false, normal},
+        {"button not interactable", false, true, true, true, false, disabled},
+        {"outer group forbids", true, false, true, true, false, disabled},
+        {"outer group forbids but is switched off", true, false, false, true, false, normal},
+        {"inner group ignores the outer one", true, false, true, true, true, normal},
+        {"inner group forbids and ignores the outer one", true, true, true, false, true, disabled},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        button->interactable = k.buttonOn;
+        outer->interactable = k.outerOn;
+        outer->enabled = k.outerEnabled;
+        inner->interactable = k.innerOn;
+        inner->ignoreParentGroups = k.innerIgnoresParents;
+        engine.Step();
+        QuadColours backend;
+        overlay->DrawOverlay(backend);
+        ASSERT_EQ(backend.colours.size(), 1u);
+        const Color c = backend.colours[0];
+        EXPECT_FLOAT_EQ(c.r, k.drawn.r);
+        EXPECT_FLOAT_EQ(c.a, k.drawn.a);
+        EXPECT_EQ(button->CurrentTint().r, k.drawn.r) << "as the button itself reports";
+    }
+}
