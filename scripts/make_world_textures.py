@@ -14,11 +14,14 @@ SIZE = 64
 
 
 def png(name, pixel, size=SIZE):
+    """Writes the pattern `pixel` (drawn on a SIZE x SIZE grid) at `size` pixels a side; a larger
+    size gives the round patterns of the big surfaces smooth edges."""
     rows = bytearray()
+    k = SIZE / size
     for y in range(size):
         rows.append(0)
         for x in range(size):
-            rows.extend(max(0, min(255, int(c))) for c in pixel(x, y))
+            rows.extend(max(0, min(255, int(c))) for c in pixel(x * k, y * k))
 
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data +
@@ -33,8 +36,8 @@ def png(name, pixel, size=SIZE):
 
 def hash01(x, y, seed):
     """A repeatable value in [0, 1) for a lattice point; wraps at the texture size so tiles join."""
-    x %= SIZE
-    y %= SIZE
+    x = int(x) % SIZE
+    y = int(y) % SIZE
     h = (x * 374761393 + y * 668265263 + seed * 2246822519) & 0xFFFFFFFF
     h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
     return ((h ^ (h >> 16)) & 0xFFFF) / 65536.0
@@ -42,6 +45,7 @@ def hash01(x, y, seed):
 
 def smooth(x, y, cell, seed):
     """Value noise on a lattice of `cell` pixels, wrapping at the texture size."""
+    x, y = int(x), int(y)
     gx, gy = x // cell, y // cell
     fx, fy = (x % cell) / cell, (y % cell) / cell
     n = SIZE // cell
@@ -134,9 +138,11 @@ def landing(x, y):
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, pixel in [("grass", grass), ("concrete", concrete), ("blocks", blocks),
-                        ("asphalt", asphalt), ("planks", planks), ("rings", rings),
-                        ("camo", camo), ("metal", metal), ("landing", landing)]:
+                        ("asphalt", asphalt), ("planks", planks), ("camo", camo),
+                        ("metal", metal)]:
         png(name, pixel)
+    for name, pixel in [("rings", rings), ("landing", landing)]:
+        png(name, pixel, 256)
 
 
 if __name__ == "__main__":
