@@ -215,6 +215,27 @@ GLuint Link(const std::string& vertex, const std::string& fragment, const std::s
     return program;
 }
 
+// True when the mesh's bounding box, carried into clip space by `clipFromLocal`, lies wholly
+// beyond one of the view's six planes: nothing of it can reach the picture. A mesh without
+// bounds (vertices set without RecalculateBounds) is always drawn.
+bool OutsideView(const glm::mat4& clipFromLocal, const Mesh& mesh) {
+    const Vector3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+    if (lo == hi) return false;
+    int beyond[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 p =
+            clipFromLocal * glm::vec4(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
+                                      corner & 4 ? hi.z : lo.z, 1.f);
+        for (int axis = 0; axis < 3; ++axis) {
+            beyond[2 * axis] += p[axis] < -p.w ? 1 : 0;
+            beyond[2 * axis + 1] += p[axis] > p.w ? 1 : 0;
+        }
+    }
+    for (int plane = 0; plane < 6; ++plane)
+        if (beyond[plane] == 8) return true;
+    return false;
+}
+
 // Material shaders drawn without the light (sprites, UI, unlit and particle materials).
 bool IsUnlit(const std::string& shader) {
     return shader.starts_with("Unlit") || shader.starts_with("Sprites") ||
@@ -815,6 +836,7 @@ bool GlRenderBackend::RenderShadowMap(const Camera& camera, const Light& sun,
         GpuMesh* gpu = MeshOf(*mesh);
         if (gpu->indices == 0) continue;
         const glm::mat4 model = renderer->transform().localToWorldMatrix();
+        if (OutsideView(lightViewProj * model, *mesh)) continue; // beyond the map's reach
         glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(model));
         glBindVertexArray(gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->indices, GL_UNSIGNED_INT, nullptr);
@@ -1074,6 +1096,8 @@ void GlRenderBackend::DrawRenderer(Renderer& renderer, bool transparentPass) {
     }
     if (!mesh || mesh->triangles.empty()) return;
     if ((color.a < 0.999f) != transparentPass) return;
+    // What the camera cannot see costs neither a draw call nor the rasteriser's time.
+    if (OutsideView(proj_ * view_ * model, *mesh)) return;
     GpuMesh* gpu = MeshOf(*mesh);
     if (gpu->indices == 0) return;
     auto loc = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };

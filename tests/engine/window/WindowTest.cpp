@@ -83,6 +83,26 @@ TEST_F(WindowTest, DrawsLitMeshesOverTheBackgroundAndFadesThemAtTheFarClip) {
     EXPECT_TRUE(Near(Frame().Pixel(160, 120), sky));
 }
 
+TEST_F(WindowTest, MeshesReachingPastTheViewOnEverySideOrCutByItsEdgeAreDrawn) {
+    const Color sky{0.2f, 0.4f, 0.8f, 1.f};
+    MakeCamera(sky);
+    // A ground far wider than the view, under the eyes: every corner of it is outside the view,
+    // but no single side of the view has all of them beyond it.
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform().SetPosition({0.f, -2.f, 0.f});
+    ground->transform().SetLocalScale({1000.f, 1.f, 1000.f});
+    ground->AddComponent<MeshFilter>()->sharedMesh = Mesh::GetBuiltin(PrimitiveType::Cube);
+    Material* green = ground->AddComponent<MeshRenderer>()->material();
+    green->shader = "Unlit/Color";
+    green->color = Color::green();
+    // A cube cut by the left edge of the view.
+    MakeCube({-3.85f, 0.5f, 5.f}, Color::red())->shader = "Unlit/Color";
+    const Capture& frame = Frame();
+    EXPECT_TRUE(Near(frame.Pixel(160, 20), Color::green())) << "the ground below the horizon";
+    EXPECT_TRUE(Near(frame.Pixel(160, 220), sky)) << "the sky above it";
+    EXPECT_TRUE(Near(frame.Pixel(1, 140), Color::red())) << "the cut cube at the edge";
+}
+
 TEST_F(WindowTest, SceneFogTintsDistantObjects) {
     MakeCamera(Color::black());
     Material* m = MakeCube({0.f, 0.f, 30.f}, Color::white());
