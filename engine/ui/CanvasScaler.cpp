@@ -10,6 +10,10 @@
 namespace engine {
 
 float CanvasScaler::ScaleFor(float width, float height) const {
+    const ScaleInputs inputs{uiScaleMode,     scaleFactor,        referenceResolution,
+                             screenMatchMode, matchWidthOrHeight, width,
+                             height};
+    if (lastScale_ > 0.f && inputs == lastInputs_) return lastScale_;
     float s = scaleFactor;
     if (uiScaleMode == ScaleMode::ScaleWithScreenSize && referenceResolution.x > 0.f &&
         referenceResolution.y > 0.f && width > 0.f && height > 0.f) {
@@ -29,7 +33,9 @@ float CanvasScaler::ScaleFor(float width, float height) const {
         }
         }
     }
-    return std::isfinite(s) && s > 0.f ? s : 1.f;
+    lastInputs_ = inputs;
+    lastScale_ = std::isfinite(s) && s > 0.f ? s : 1.f;
+    return lastScale_;
 }
 
 void CanvasScaler::Fit() {

@@ -37,6 +37,19 @@ protected:
 
 private:
     void Fit();
+
+    // The last scale worked out and what it was worked out from: the fit is checked every frame
+    // and the settings and the screen rarely change.
+    struct ScaleInputs {
+        ScaleMode mode;
+        float factor;
+        Vector2 reference;
+        ScreenMatchMode match;
+        float matchWidthOrHeight, width, height;
+        bool operator==(const ScaleInputs&) const = default;
+    };
+    mutable ScaleInputs lastInputs_{};
+    mutable float lastScale_ = 0.f; // 0: none worked out yet
 };
 
 } // namespace engine
