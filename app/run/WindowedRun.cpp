@@ -27,6 +27,8 @@ bool WindowedRun::Open(const Options& options, std::string& error) {
     engine::WindowSettings settings;
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
+    // The bot plays an autoplay run: the window only shows it, and leaves the pointer alone.
+    settings.playerInput = options.command != Command::Autoplay;
     if (options.sizeGiven) {
         // The game keeps its own screen; the window shows it scaled.
         settings.screenWidth = kWidth;

@@ -277,7 +277,29 @@ const Capture& Window::lastCapture() const {
     return impl_->capture;
 }
 
+namespace {
+// The events of a watched window: closing and resizing only; the pointer stays free.
+bool PumpWindowEvents(SDL_Window* window, const WindowSettings& settings) {
+    if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_SetWindowGrab(window, SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            open = false;
+        } else if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !settings.fixedScreen())
+                Screen::ReportWindowSize(e.window.data1, e.window.data2);
+        }
+    }
+    return open;
+}
+} // namespace
+
 bool Window::PumpEvents() {
+    if (!impl_->settings.playerInput) return PumpWindowEvents(impl_->window, impl_->settings);
     InputWorld& input = InputWorld::Current();
     // The cursor follows the lock state and visibility the game asks for.
     const bool locked = input.cursorLockState == CursorLockMode::Locked;

@@ -31,6 +31,10 @@ struct WindowSettings {
     // costs a fraction of the drawing.
     int screenWidth = 0;
     int screenHeight = 0;
+    // false: a window someone watches while the game is played by other means (the autoplay
+    // bot). Its keys, mouse, touches and gamepads do not reach the game, and it never captures,
+    // hides or locks the pointer; closing and resizing it still work.
+    bool playerInput = true;
 
     bool fixedScreen() const { return screenWidth > 0 && screenHeight > 0; }
 };

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputWorld.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EffectShaders.h"
@@ -669,4 +670,47 @@ TEST_F(WindowTest, TextsGrowWithAScaledCanvas) {
     scaler->scaleFactor = 2.f; // two pixels per canvas unit
     const int doubled = inkHeight();
     EXPECT_NEAR(doubled, 2 * plain, 3);
+}
+
+TEST(WatchedWindow, KeepsThePersonsInputAwayFromTheGameAndLeavesThePointerAlone) {
+    // A window showing a run someone else plays (the autoplay bot): the keyboard, mouse and
+    // pads of whoever watches must not change that run, nor may it capture their pointer.
+    Engine engine;
+    Screen::SetResolution(320, 240, false);
+    WindowSettings settings;
+    settings.width = 320;
+    settings.height = 240;
+    settings.playerInput = false;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(settings, error);
+    ASSERT_TRUE(window) << error;
+    InputWorld::Current().cursorLockState = CursorLockMode::Locked;
+    InputWorld::Current().cursorVisible = false;
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = window->windowId();
+    key.key.keysym.sym = SDLK_w;
+    key.key.state = SDL_PRESSED;
+    SDL_PushEvent(&key);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.windowID = window->windowId();
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.state = SDL_PRESSED;
+    click.button.x = 160;
+    click.button.y = 120;
+    SDL_PushEvent(&click);
+    EXPECT_TRUE(window->PumpEvents());
+    engine.Step();
+    EXPECT_FALSE(Input::GetKey(KeyCode::W));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FALSE(SDL_GetRelativeMouseMode()) << "the pointer is not locked into the window";
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "nor hidden";
+
+    // Closing it still ends the run.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window->PumpEvents());
 }
