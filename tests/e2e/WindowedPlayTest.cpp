@@ -160,7 +160,13 @@ TEST(WindowedPlay, TheMissionIntroPlaysItsFramesOnScreen) {
 
 TEST(WindowedPlay, TheBotFinishesTheWholeGameInASmallWindowAsItDoesHeadless) {
     // A 320 x 180 window showing the game's 1280 x 720 screen scaled, drawn by one thread of the
-    // software renderer: the whole game stays cheap enough for every build and a small machine.
+    // software renderer (the sun's shadow map keeps its full size: that pass is most of the
+    // cost). Under the sanitizers the ten thousand frames take minutes; there the whole game is
+    // played headless (AutoplayTest) and the windowed scenes are checked frame by frame
+    // (WindowedScenesTest), so this run is left to the plain builds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+    GTEST_SKIP() << "the whole game in a window is left to builds without sanitizers";
+#endif
     TempDir windowed, headless;
     const std::string shot = windowed / "late.png";
     const e2e::ProgramRun run =
