@@ -175,8 +175,11 @@ void AppendRadial(const Image& image, const Frame& f, std::vector<UiVertex>& out
         if (along < 0.f) along += 2.f * kPi;
         if (along > eps && along < swept - eps) outline[n++] = {along, c};
     }
-    std::sort(outline.begin() + 1, outline.begin() + n,
-              [](const Passed& a, const Passed& b) { return a.along < b.along; });
+    // At most four corners to order: an insertion sort (GCC 12's optimiser also reports
+    // std::sort over this small array as out of bounds in release builds).
+    for (int i = 2; i < n; ++i)
+        for (int j = i; j > 1 && outline[j].along < outline[j - 1].along; --j)
+            std::swap(outline[j], outline[j - 1]);
     outline[n++] = {swept, LeaveSquare(centre, start + dir * swept)};
     const UiVertex hub = f.At(centre.x, centre.y);
     for (int i = 0; i + 1 < n; ++i)
