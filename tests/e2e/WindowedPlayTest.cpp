@@ -71,11 +71,14 @@ TEST(WindowedPlay, AScreenshotThatCannotBeWrittenFailsNamingTheFile) {
     EXPECT_NE(run.err.find("no-such-folder/x.png"), std::string::npos) << run.err;
 }
 
-TEST(WindowedPlay, TheBotPlaysTheMissionInAWindowWithItsHudDrawn) {
+// One run of the bot in the mission (each windowed second costs a small machine seconds of
+// software rendering): the frame 25 s in shows the HUD over the world.
+TEST(WindowedPlay, TheBotPlaysTheMissionInAWindowItsHudDrawnOverTheGroundAndTheBase) {
+    // 25 s in: the intro is over and the bot walks the training run's first stretch.
     engine::Engine engine;
     engine::Texture2D picture;
-    const e2e::ProgramRun run = BotInTheMission("60", picture);
-    EXPECT_EQ(run.status, 1) << "the mission is not finished in a minute";
+    const e2e::ProgramRun run = BotInTheMission("25", picture);
+    EXPECT_EQ(run.status, 1) << "the mission is not finished 25 s in";
     EXPECT_EQ(run.err, "");
     ASSERT_EQ(picture.width(), 1280) << run.err;
     // The health bar along the top left is red.
@@ -89,15 +92,6 @@ TEST(WindowedPlay, TheBotPlaysTheMissionInAWindowWithItsHudDrawn) {
             white += IsWhite(picture.GetPixel(x, y)) ? 1 : 0;
     EXPECT_GT(white, 40);
     EXPECT_LT(white, 50 * 40 / 2);
-}
-
-TEST(WindowedPlay, TheMissionShowsItsGroundBelowTheHorizonAndTheBaseAlongIt) {
-    // 25 s in: the intro is over and the bot walks the training run's first stretch.
-    engine::Engine engine;
-    engine::Texture2D picture;
-    const e2e::ProgramRun run = BotInTheMission("25", picture);
-    EXPECT_EQ(run.err, "");
-    ASSERT_EQ(picture.width(), 1280) << run.err;
     auto isSky = [](const engine::Color& c) { return c.b > c.r + 0.12f; };
     auto isGround = [](const engine::Color& c) {
         const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
