@@ -60,7 +60,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     if (destroyed_) throw std::logic_error("AddComponent on a destroyed object '" + name + "'");
     component->gameObject_ = this;
-    component->typeNumber_ = detail::ComponentTypeNumber(typeid(*component));
+    const Component& added = *component; // typeid of a plain reference: no call in its operand
+    component->typeNumber_ = detail::ComponentTypeNumber(typeid(added));
     component->asBehaviour_ = dynamic_cast<Behaviour*>(component.get());
     Behaviour* b = component->asBehaviour_;
     components_.push_back(std::move(component));
