@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,6 +25,20 @@ bool LoadPng(const std::string& path, engine::Texture2D& into) {
     return !bytes.empty() && into.LoadImage(bytes);
 }
 
+// The environment of a windowed bot run. Under AddressSanitizer the leak check at exit is left
+// out for it: with the mission's GL driver threads and mixer running, LeakSanitizer's own thread
+// has crashed on some machines ("Tracer caught signal 11") before checking anything. Memory
+// errors still abort the run; leaks are checked in the headless runs of the same game code
+// (AutoplayTest) and in the windowed scenes played inside the test program (WindowedScenesTest).
+std::vector<std::string> WindowedBotEnvironment() {
+#if defined(__SANITIZE_ADDRESS__)
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return {std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0"};
+#else
+    return {};
+#endif
+}
+
 // The bot plays the mission scene from a fresh start in a window; the frame at `at` seconds of
 // game time is read into `picture` (left empty when no screenshot was written).
 e2e::ProgramRun BotInTheMission(const std::string& at, engine::Texture2D& picture) {
@@ -31,7 +46,8 @@ e2e::ProgramRun BotInTheMission(const std::string& at, engine::Texture2D& pictur
     const std::string shot = data / "mission.png";
     e2e::ProgramRun run =
         RunFieldops({"autoplay", "--window", "--quiet", "--fresh", "--data-dir", data.path(),
-                     "--level", "Mission", "--screenshot", shot, "--at", at, "--quit"});
+                     "--level", "Mission", "--screenshot", shot, "--at", at, "--quit"},
+                    WindowedBotEnvironment());
     LoadPng(shot, picture);
     return run;
 }
