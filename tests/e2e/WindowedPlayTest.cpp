@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "engine/core/Engine.h"
+#include "app/run/StoreSnapshot.h"
 #include "engine/render/Texture2D.h"
 #include "tests/e2e/Program.h"
 
@@ -170,20 +171,25 @@ TEST(WindowedPlay, TheMissionIntroPlaysItsFramesOnScreen) {
 
 TEST(WindowedPlay, TheBotFinishesTheWholeGameInASmallWindowAsItDoesHeadless) {
     // A 320 x 180 window showing the game's 1280 x 720 screen scaled, drawn by one thread of the
-    // software renderer (the sun's shadow map keeps its full size: that pass is most of the
-    // cost). Under the sanitizers the ten thousand frames take minutes; there the whole game is
+    // software renderer, for a player who switched shadows off in the graphics options: the
+    // sun's depth pass would be most of the cost of the ten thousand frames, and shadows are
+    // checked on their own (QualitySettingsTest, and the mission frame above, which keeps the
+    // default "All"). Under the sanitizers the run takes minutes; there the whole game is
     // played headless (AutoplayTest) and the windowed scenes are checked frame by frame
     // (WindowedScenesTest), so this run is left to the plain builds.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
     GTEST_SKIP() << "the whole game in a window is left to builds without sanitizers";
 #endif
     TempDir windowed, headless;
+    const std::vector<fieldops::StoreRow> store = {{"OPTN_Shadows", std::string("Disable")}};
+    std::string error;
+    for (const TempDir* data : {&windowed, &headless})
+        ASSERT_TRUE(fieldops::WriteStoreFile(*data / "prefs.sqlite", store, error)) << error;
     const std::string shot = windowed / "late.png";
-    const e2e::ProgramRun run =
-        RunFieldops({"autoplay", "--window", "--size", "320x180", "--quiet", "--fresh",
-                     "--data-dir", windowed.path(), "--transcript", windowed / "transcript.txt",
-                     "--screenshot", shot, "--at", "150"},
-                    {"LP_NUM_THREADS=0"});
+    const e2e::ProgramRun run = RunFieldops(
+        {"autoplay", "--window", "--size", "320x180", "--quiet", "--data-dir", windowed.path(),
+         "--transcript", windowed / "transcript.txt", "--screenshot", shot, "--at", "150"},
+        {"LP_NUM_THREADS=0"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> lines = e2e::Lines(e2e::ReadFile(windowed / "transcript.txt"));
@@ -193,8 +199,8 @@ TEST(WindowedPlay, TheBotFinishesTheWholeGameInASmallWindowAsItDoesHeadless) {
 
     // The same seed headless: the window changes nothing the game or the bot sees.
     const e2e::ProgramRun reference =
-        RunFieldops({"autoplay", "--quiet", "--fresh", "--data-dir", headless.path(),
-                     "--transcript", headless / "transcript.txt"});
+        RunFieldops({"autoplay", "--quiet", "--data-dir", headless.path(), "--transcript",
+                     headless / "transcript.txt"});
     ASSERT_EQ(reference.status, 0) << reference.err;
     std::vector<std::string> expected = e2e::Lines(e2e::ReadFile(headless / "transcript.txt"));
     ASSERT_EQ(lines.size(), expected.size());
