@@ -43,9 +43,10 @@ void NullRenderBackend::DrawTriangles(const TrianglesDraw& triangles) {
 void NullRenderBackend::DrawText(const TextDraw& text) {
     if (text.text.empty()) return;
     std::vector<std::string>& texts = current_.texts;
-    if (texts_ < texts.size())
-        texts[texts_].assign(text.text);
-    else
+    if (texts_ < texts.size()) {
+        // Most labels read the same every frame: copy only those that changed.
+        if (texts[texts_] != text.text) texts[texts_].assign(text.text);
+    } else
         texts.emplace_back(text.text);
     ++texts_;
 }

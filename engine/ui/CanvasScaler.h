@@ -9,10 +9,15 @@
 //                        (Shrink) of the two ratios
 // Anchored elements keep their corners and the texts grow with the canvas. The fit is checked
 // every frame and redone when the screen or the canvas changed.
+#include <cstdint>
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
 
 namespace engine {
+
+class Canvas;
+class Engine;
+class RectTransform;
 
 class CanvasScaler : public Behaviour {
 public:
@@ -50,6 +55,26 @@ private:
     };
     mutable ScaleInputs lastInputs_{};
     mutable float lastScale_ = 0.f; // 0: none worked out yet
+
+    // The components Fit works on, found at the structure version `foundVersion_` of the engine
+    // `foundEngine_` (adding, destroying and reparenting move it on).
+    const Engine* foundEngine_ = nullptr;
+    uint64_t foundVersion_ = 0;
+    Canvas* canvas_ = nullptr;
+    bool rootCanvas_ = false;
+    const RectTransform* canvasRect_ = nullptr;
+    const CanvasScaler* firstScaler_ = nullptr; // the one the canvas takes its scale from
+    // Everything the fit of the canvas depends on, as it was when last found fitted: while it
+    // stays the same, the canvas still is.
+    struct FitInputs {
+        float width, height, scale;
+        uint64_t placement;
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+        bool operator==(const FitInputs&) const = default;
+    };
+    FitInputs FitInputsNow(float width, float height) const;
+    FitInputs fitted_{};
+    bool fittedKnown_ = false;
 };
 
 } // namespace engine

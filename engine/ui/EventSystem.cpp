@@ -30,6 +30,9 @@ std::vector<Ref<EventSystem>>& EnabledSystems() {
 
 EventSystem* EventSystem::current() {
     auto& systems = EnabledSystems();
+    // Asked for every widget drawn each frame: the common case is a live first system.
+    if (!systems.empty())
+        if (EventSystem* first = systems.front().get()) return first;
     std::erase_if(systems, [](const Ref<EventSystem>& r) { return !r; });
     return systems.empty() ? nullptr : systems.front().get();
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -69,21 +70,46 @@ Rect RectTransform::rect() const {
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
-    const Rect r = rect();
+void RectTransform::KeepCorners() const {
     const Transform& t = transform();
     const uint64_t placement = t.placementVersion();
-    if (placement != keptPlacement_ || !(r == keptRect_)) {
-        const Matrix4x4 m = t.localToWorldMatrix();
-        keptCorners_[0] = MultiplyPoint(m, {r.xMin(), r.yMin(), 0.f});
-        keptCorners_[1] = MultiplyPoint(m, {r.xMin(), r.yMax(), 0.f});
-        keptCorners_[2] = MultiplyPoint(m, {r.xMax(), r.yMax(), 0.f});
-        keptCorners_[3] = MultiplyPoint(m, {r.xMax(), r.yMin(), 0.f});
-        keptRect_ = r;
-        keptPlacement_ = placement;
+    // Pinned anchors: the rectangle follows from the size and the pivot alone, so the kept one
+    // still holds while those two and the placement do (the common case, checked first).
+    const bool pinned = anchorMin == anchorMax;
+    if (pinned && keptPinned_ && placement == keptPlacement_ && sizeDelta == keptSize_ &&
+        pivot == keptPivot_)
+        return;
+    const Rect r = rect();
+    keptPinned_ = pinned;
+    keptSize_ = sizeDelta;
+    keptPivot_ = pivot;
+    if (placement == keptPlacement_ && r == keptRect_) return;
+    const Matrix4x4 m = t.localToWorldMatrix();
+    keptCorners_[0] = MultiplyPoint(m, {r.xMin(), r.yMin(), 0.f});
+    keptCorners_[1] = MultiplyPoint(m, {r.xMin(), r.yMax(), 0.f});
+    keptCorners_[2] = MultiplyPoint(m, {r.xMax(), r.yMax(), 0.f});
+    keptCorners_[3] = MultiplyPoint(m, {r.xMax(), r.yMin(), 0.f});
+    float x0 = keptCorners_[0].x, x1 = x0, y0 = keptCorners_[0].y, y1 = y0;
+    for (const Vector3& p : keptCorners_) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
     }
+    keptBounds_ = {x0, y0, x1 - x0, y1 - y0};
+    keptRect_ = r;
+    keptPlacement_ = placement;
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    KeepCorners();
     for (int i = 0; i < 4; ++i)
         corners[i] = keptCorners_[i];
+}
+
+Rect RectTransform::worldBounds() const {
+    KeepCorners();
+    return keptBounds_;
 }
 
 bool RectTransform::ContainsPoint(Vector2 p) const {

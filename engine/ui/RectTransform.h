@@ -60,6 +60,9 @@ public:
     Rect rect() const;
     // Bottom-left, top-left, top-right, bottom-right in world space.
     void GetWorldCorners(Vector3 corners[4]) const;
+    // The x/y bounds of the world corners: for an element of a screen-space canvas, whose world
+    // space is screen pixels, the screen rectangle it covers.
+    Rect worldBounds() const;
     // Whether a world / screen point lies inside the transformed rectangle, looking along z
     // (minimum edges inside, maximum edges outside).
     bool ContainsPoint(Vector2 worldPoint) const;
@@ -76,6 +79,8 @@ public:
 
 private:
     Vector2 ReferencePoint() const;
+    // Brings keptCorners_ and keptBounds_ up to date.
+    void KeepCorners() const;
 
     // The parent's RectTransform as found at the structure version `parentVersion_` of the
     // engine `parentEngine_` (reparenting and adding or destroying components move it on).
@@ -83,11 +88,16 @@ private:
     mutable const Engine* parentEngine_ = nullptr;
     mutable uint64_t parentVersion_ = 0;
 
-    // The world corners last computed, with the rectangle and the placement they came from:
-    // the UI draws and hit-tests every rectangle each frame, and most stand still.
+    // The world corners and their bounds last computed, with the rectangle and the placement they
+    // came from: the UI draws and hit-tests every rectangle each frame, and most stand still.
     mutable Vector3 keptCorners_[4];
+    mutable Rect keptBounds_;
     mutable Rect keptRect_;
     mutable uint64_t keptPlacement_ = 0;
+    // Whether keptRect_ came from pinned anchors, and the size and pivot it came from.
+    mutable bool keptPinned_ = false;
+    mutable Vector2 keptSize_{0.f};
+    mutable Vector2 keptPivot_{0.f};
 };
 
 } // namespace engine

@@ -50,7 +50,9 @@ Color Selectable::CurrentTint(bool groupsAllowInteraction) const {
               : IsSelected()                            ? colors.selectedColor
                                                         : colors.normalColor;
     const float m = colors.colorMultiplier;
-    return {Clamp01(c.r * m), Clamp01(c.g * m), Clamp01(c.b * m), Clamp01(c.a * m)};
+    // Asked for every tinted graphic drawn each frame: clamped here rather than by a call each.
+    auto clamp01 = [](float v) { return v < 0.f ? 0.f : v > 1.f ? 1.f : v; };
+    return {clamp01(c.r * m), clamp01(c.g * m), clamp01(c.b * m), clamp01(c.a * m)};
 }
 
 // ---- Navigation ------------------------------------------------------------------------------

@@ -22,21 +22,6 @@
 namespace engine {
 
 namespace {
-// The screen rectangle of a graphic: the bounds of its rectangle's world corners (a screen-space
-// canvas's world space is screen pixels).
-Rect ScreenRectOf(const RectTransform& rt) {
-    Vector3 c[4];
-    rt.GetWorldCorners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vector3& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 Color Times(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -82,12 +67,32 @@ void UiOverlay::PlainTextInto(std::string& out, std::string_view text) {
     }
 }
 
+void UiOverlay::FindCanvases() {
+    FindObjectsOfType(canvases_);
+    canvasesAbove_.clear();
+    aboveEnds_.clear();
+    for (Canvas* c : canvases_) {
+        for (const Transform* p = c->transform().parent(); p;) {
+            Canvas* up = p->gameObject().GetComponentInParent<Canvas>();
+            if (!up) break;
+            canvasesAbove_.push_back(up);
+            p = up->transform().parent();
+        }
+        aboveEnds_.push_back(uint32_t(canvasesAbove_.size()));
+    }
+}
+
 bool UiOverlay::CanvasesChanged() {
     bool changed = canvasStates_.size() != canvases_.size();
     canvasStates_.resize(canvases_.size());
     for (size_t i = 0; i < canvases_.size(); ++i) {
-        const CanvasState now{canvases_[i]->effectiveSortingOrder(),
-                              canvases_[i]->rootCanvas()->renderMode};
+        // Canvas::effectiveSortingOrder and rootCanvas, with the canvases above as found.
+        const uint32_t begin = i ? aboveEnds_[i - 1] : 0, end = aboveEnds_[i];
+        const Canvas* sorting = canvases_[i];
+        for (uint32_t k = begin; !sorting->overrideSorting && k < end; ++k)
+            sorting = canvasesAbove_[k];
+        const Canvas* root = end > begin ? canvasesAbove_[end - 1] : canvases_[i];
+        const CanvasState now{sorting->sortingOrder, root->renderMode};
         if (!(canvasStates_[i] == now)) {
             canvasStates_[i] = now;
             changed = true;
@@ -106,7 +111,7 @@ void UiOverlay::DrawOverlay(RenderBackend& backend) {
     // gather and sort again only when one of those changed.
     const uint64_t version = engine_.structureVersion();
     const bool structureChanged = !gathered_ || version != gatheredVersion_;
-    if (structureChanged) FindObjectsOfType(canvases_);
+    if (structureChanged) FindCanvases();
     if (CanvasesChanged() || structureChanged) {
         Gather();
         gathered_ = true;
@@ -139,15 +144,15 @@ void UiOverlay::Gather() {
         Entry e;
         e.graphic = g;
         e.rect = g->rectTransform();
-        e.text = dynamic_cast<Text*>(g);
-        e.image = dynamic_cast<Image*>(g);
-        e.raw = dynamic_cast<RawImage*>(g);
+        e.text = detail::ComponentAs<Text>(g);
+        e.image = detail::ComponentAs<Image>(g);
+        e.raw = detail::ComponentAs<RawImage>(g);
         if (e.text)
             for (InputField* f : fields_)
                 if (f->textComponent.get() == e.text) e.field = f;
         e.selectablesBegin = uint32_t(selectables_.size());
         for (const auto& c : g->gameObject().components())
-            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && !s->isDestroyed())
+            if (auto* s = detail::ComponentAs<Selectable>(c.get()); s && !s->isDestroyed())
                 selectables_.push_back(s);
         // A widget tinting a graphic elsewhere (a slider's handle, a toggle's background).
         for (Selectable* s : allSelectables_)
@@ -157,7 +162,7 @@ void UiOverlay::Gather() {
         e.groupsBegin = uint32_t(groups_.size());
         for (const Transform* t = &g->transform(); t; t = t->parent())
             for (const auto& c : t->gameObject().components())
-                if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()); cg && !cg->isDestroyed())
+                if (auto* cg = detail::ComponentAs<CanvasGroup>(c.get()); cg && !cg->isDestroyed())
                     groups_.push_back(cg);
         e.groupsEnd = uint32_t(groups_.size());
         entries_.push_back(e);
@@ -201,7 +206,8 @@ void UiOverlay::Draw(RenderBackend& backend, const Entry& e) {
         if (Selectable* s = selectables_[i]; s->targetGraphic.get() == &graphic)
             color = Times(color, s->CurrentTint(GroupsAllowInteraction(e)));
     if (color.a <= 0.f) return;
-    const Rect r = ScreenRectOf(*rt);
+    // A screen-space canvas's world space is screen pixels.
+    const Rect r = rt->worldBounds();
     if (Text* text = e.text) {
         InputField* field = e.field;
         const bool caret = field && field->IsCaretShown(Time::unscaledTime());

@@ -64,6 +64,7 @@ private:
         uint32_t selectablesBegin = 0, selectablesEnd = 0;
         uint32_t groupsBegin = 0, groupsEnd = 0;
     };
+    void FindCanvases();
     bool CanvasesChanged();
     void Gather();
     float GroupAlpha(const Entry& e) const;
@@ -80,6 +81,9 @@ private:
     std::vector<CanvasGroup*> groups_;
     std::vector<Canvas*> canvases_;
     std::vector<CanvasState> canvasStates_;
+    // The canvases above each of canvases_ (nearest first), as ranges ending at aboveEnds_.
+    std::vector<Canvas*> canvasesAbove_;
+    std::vector<uint32_t> aboveEnds_;
     uint64_t gatheredVersion_ = 0;
     bool gathered_ = false;
     std::string plain_;                       // a rich text without its tags

@@ -206,6 +206,26 @@ TEST(RectTransform, CornersFollowChangesOfTheParentsAboveThem) {
          },
          {250, 150, 500, 450},
          {375, 300, 385, 310}},
+        {"badge stretched over the panel",
+         [&] {
+             badge->anchorMin = {0.f, 0.f};
+             badge->anchorMax = {1.f, 1.f};
+         },
+         {250, 150, 500, 450},
+         {375, 300, 635, 610}},
+        {"panel narrowed under the stretched badge",
+         [&] {
+             panel->sizeDelta = {-100.f, 0.f};
+         },
+         {275, 150, 475, 450},
+         {375, 300, 585, 610}},
+        {"badge pinned again",
+         [&] {
+             panel->sizeDelta = {0.f, 0.f};
+             badge->anchorMin = badge->anchorMax = {0.5f, 0.5f};
+         },
+         {250, 150, 500, 450},
+         {375, 300, 385, 310}},
         {"screen's rectangle removed",
          [&] { DestroyImmediate(screen); },
          {375, 300, 375, 300},
@@ -226,6 +246,10 @@ TEST(RectTransform, CornersFollowChangesOfTheParentsAboveThem) {
         k.change();
         EXPECT_EQ(bottomLeftTopRight(panel), k.panel);
         EXPECT_EQ(bottomLeftTopRight(badge), k.badge);
+        const Rect bounds = badge->worldBounds();
+        EXPECT_EQ((std::vector<float>{bounds.xMin(), bounds.yMin(), bounds.xMax(), bounds.yMax()}),
+                  k.badge)
+            << "the screen rectangle the overlay draws";
     }
 }
 
@@ -279,4 +303,39 @@ TEST(CanvasScaler, ScalesALayoutMadeForTheReferenceResolutionToTheWindow) {
     engine.Step();
     EXPECT_EQ(corners().second, Vector2(1910.f, 1070.f));
     EXPECT_EQ(corners().first, Vector2(1810.f, 1020.f));
+
+    // Whatever resizes or moves the canvas itself, with the screen and the settings as they
+    // were, is undone on the next frame.
+    const Canvas* canvas = canvasRect->gameObject().GetComponent<Canvas>();
+    const std::pair<const char*, std::function<void()>> disturbances[] = {
+        {"resized",
+         [&] {
+             canvasRect->sizeDelta = {640.f, 360.f};
+         }},
+        {"pivot moved",
+         [&] {
+             canvasRect->pivot = {0.f, 0.f};
+         }},
+        {"anchors moved",
+         [&] {
+             canvasRect->anchorMin = canvasRect->anchorMax = {0.5f, 0.5f};
+         }},
+        {"scaled",
+         [&] {
+             canvasRect->transform().SetLocalScale({2.f, 2.f, 1.f});
+         }},
+        {"moved",
+         [&] {
+             canvasRect->SetLocalPosition({0.f, 0.f, 0.f});
+         }},
+    };
+    for (const auto& [what, disturb] : disturbances) {
+        SCOPED_TRACE(what);
+        disturb();
+        ASSERT_FALSE(canvas->IsFittedTo(1920.f, 1080.f));
+        engine.Step();
+        EXPECT_TRUE(canvas->IsFittedTo(1920.f, 1080.f));
+        EXPECT_EQ(canvasRect->sizeDelta, Vector2(1920.f, 1080.f));
+        EXPECT_EQ(canvasRect->transform().localPosition(), Vector3(960.f, 540.f, 0.f));
+    }
 }

@@ -106,6 +106,62 @@ TEST(UiOverlay, ChangesAfterTheFirstFrameAreDrawnInOrderOnTheNextFrame) {
     EXPECT_EQ(frame().texts, Texts{});
 }
 
+// A nested canvas draws with its root's sorting order unless it overrides it, and with its root's
+// render mode: changing either setting (no object changes) reorders or hides on the next frame.
+TEST(UiOverlay, NestedCanvasesFollowTheSortingAndModeOfTheirRoot) {
+    Engine engine;
+    RectTransform* root = RectTransform::CreateObject("Root");
+    auto* rootCanvas = root->gameObject().AddComponent<Canvas>();
+    rootCanvas->FitToScreen(1280.f, 720.f);
+    RectTransform* nested = RectTransform::CreateObject("Nested", &root->transform());
+    auto* nestedCanvas = nested->gameObject().AddComponent<Canvas>();
+    nestedCanvas->sortingOrder = 5;
+    Label("N", &nested->transform(), "n");
+    Label("R", &root->transform(), "r");
+    RectTransform* side = RectTransform::CreateObject("Side");
+    side->gameObject().AddComponent<Canvas>()->sortingOrder = 1;
+    Label("S", &side->transform(), "s");
+    auto texts = [&] {
+        engine.Step();
+        return RenderWorld::Current().nullBackend()->lastFrame().texts;
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(texts(), (Texts{"n", "r", "s"})) << "the nested canvas sorts at its root's 0";
+    nestedCanvas->overrideSorting = true;
+    EXPECT_EQ(texts(), (Texts{"r", "s", "n"})) << "its own 5";
+    nestedCanvas->overrideSorting = false;
+    rootCanvas->sortingOrder = 2;
+    EXPECT_EQ(texts(), (Texts{"s", "n", "r"})) << "its root's 2";
+    rootCanvas->renderMode = RenderMode::WorldSpace;
+    EXPECT_EQ(texts(), (Texts{"s"})) << "world-space canvases are not drawn on the screen";
+    rootCanvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    EXPECT_EQ(texts(), (Texts{"s", "n", "r"}));
+}
+
+// The null backend keeps its label strings from frame to frame: what it records must still be
+// each frame's own texts, whatever they were two frames before.
+TEST(UiOverlay, RecordedLabelsFollowEveryChangeOfTheirText) {
+    Engine engine;
+    RectTransform* root = RectTransform::CreateObject("Canvas");
+    root->gameObject().AddComponent<Canvas>()->FitToScreen(1280.f, 720.f);
+    Text* ammo = Label("Ammo", &root->transform(), "");
+    Text* kills = Label("Kills", &root->transform(), "kills");
+    using Texts = std::vector<std::string>;
+    const std::pair<const char*, Texts> frames[] = {
+        {"12", {"12", "kills"}},   {"12", {"12", "kills"}},   {"13", {"13", "kills"}},
+        {"9", {"9", "kills"}},     {"100", {"100", "kills"}}, {"", {"kills"}},
+        {"100", {"100", "kills"}},
+    };
+    for (const auto& [shown, expected] : frames) {
+        ammo->text = shown;
+        engine.Step();
+        EXPECT_EQ(RenderWorld::Current().nullBackend()->lastFrame().texts, expected) << shown;
+    }
+    kills->text = "killz";
+    engine.Step();
+    EXPECT_EQ(RenderWorld::Current().nullBackend()->lastFrame().texts, (Texts{"100", "killz"}));
+}
+
 namespace {
 // Keeps the colours of the quads drawn, in order.
 struct QuadColours : NullRenderBackend {
