@@ -82,6 +82,21 @@ bool Input::GetButtonDown(std::string_view name) {
 bool Input::GetButtonUp(std::string_view name) {
     return W().Button(name, -1);
 }
+float Input::GetAxis(const InputName& name) {
+    return W().Axis(name, false);
+}
+float Input::GetAxisRaw(const InputName& name) {
+    return W().Axis(name, true);
+}
+bool Input::GetButton(const InputName& name) {
+    return W().Button(name, 0);
+}
+bool Input::GetButtonDown(const InputName& name) {
+    return W().Button(name, 1);
+}
+bool Input::GetButtonUp(const InputName& name) {
+    return W().Button(name, -1);
+}
 void Input::ResetInputAxes() {
     W().ResetAxes();
 }
@@ -115,6 +130,9 @@ void Input::AddAxis(InputAxis axis) {
     W().AddAxis(std::move(axis));
 }
 bool Input::HasAxis(std::string_view name) {
+    return W().HasAxis(name);
+}
+bool Input::HasAxis(const InputName& name) {
     return W().HasAxis(name);
 }
 

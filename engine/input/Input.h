@@ -17,6 +17,7 @@
 // not set up throws std::invalid_argument (a configuration fault, logged by the engine).
 //
 // Sections: keys and mouse · axes and buttons · touches and device · input settings.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,25 @@ struct InputAxis {
     int axis = 0;
 };
 
+// A named axis or button that is read often (every frame): the name is looked up once, and
+// reads through it cost no search while the engine's input settings name the same axes. It
+// finds its entries again by itself in another engine or once entries were added. Keep one per
+// name for as long as it is read (a static or a member); the text it names must outlive it.
+//
+//   static engine::InputName kJump{"Jump"};
+//   if (engine::Input::GetButtonDown(kJump)) Jump();
+class InputName {
+public:
+    constexpr explicit InputName(std::string_view name) : name_(name) {}
+    std::string_view name() const { return name_; }
+
+private:
+    friend class InputWorld;
+    std::string_view name_;
+    mutable uint64_t names_ = 0; // the names version of the settings it was looked up in
+    mutable int slot_ = -1;      // its place among those names, -1 for none
+};
+
 class Input {
 public:
     // ---- Keys and mouse ----
@@ -93,6 +113,12 @@ public:
     static bool GetButton(std::string_view name);   // a positive button of the entry is held
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
+    // The same through a name looked up once.
+    static float GetAxis(const InputName& name);
+    static float GetAxisRaw(const InputName& name);
+    static bool GetButton(const InputName& name);
+    static bool GetButtonDown(const InputName& name);
+    static bool GetButtonUp(const InputName& name);
     // Every axis reads 0 and no key reads down or up until the next frame.
     static void ResetInputAxes();
 
@@ -108,6 +134,7 @@ public:
     // Adds an entry (the defaults above exist from the start).
     static void AddAxis(InputAxis axis);
     static bool HasAxis(std::string_view name);
+    static bool HasAxis(const InputName& name);
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/input/KeyBindings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,13 @@ InputAxis StickAxis(std::string name, int axis, float sensitivity) {
     return a;
 }
 
+// Names versions come from one counter, so that a handle looked up in one input world never
+// takes another's slots for its own.
+uint64_t NextNamesVersion() {
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 InputAxis MouseAxis(std::string name, int axis) {
     InputAxis a;
     a.name = std::move(name);
@@ -54,40 +62,42 @@ InputAxis MouseAxis(std::string name, int axis) {
 }
 } // namespace
 
-InputWorld::InputWorld(Engine&) {
+InputWorld::InputWorld(Engine&) : namesVersion_(NextNamesVersion()) {
     using K = KeyCode;
-    axes_.push_back({KeyAxis("Horizontal", K::LeftArrow, K::RightArrow, K::A, K::D)});
-    axes_.push_back({KeyAxis("Vertical", K::DownArrow, K::UpArrow, K::S, K::W)});
-    axes_.push_back({ButtonAxis("Fire1", K::Mouse0, K::LeftControl)});
-    axes_.push_back({ButtonAxis("Fire2", K::LeftAlt, K::Mouse1)});
-    axes_.push_back({ButtonAxis("Fire3", K::LeftShift, K::Mouse2)});
-    axes_.push_back({ButtonAxis("Jump", K::Space, K::None)});
-    axes_.push_back({MouseAxis("Mouse X", 0)});
-    axes_.push_back({MouseAxis("Mouse Y", 1)});
-    axes_.push_back({MouseAxis("Mouse ScrollWheel", 2)});
-    axes_.push_back({ButtonAxis("Submit", K::Return, K::KeypadEnter)});
-    axes_.push_back({ButtonAxis("Submit", K::JoystickButton0, K::None)});
-    axes_.push_back({ButtonAxis("Cancel", K::Escape, K::JoystickButton1)});
-    axes_.push_back({ButtonAxis("Reload", K::R, K::None)});
-    axes_.push_back({ButtonAxis("PickUp", K::E, K::None)});
-    axes_.push_back({ButtonAxis("Grenade", K::G, K::None)});
-    axes_.push_back({ButtonAxis("Sprint", K::LeftShift, K::None)});
+    AddAxis(KeyAxis("Horizontal", K::LeftArrow, K::RightArrow, K::A, K::D));
+    AddAxis(KeyAxis("Vertical", K::DownArrow, K::UpArrow, K::S, K::W));
+    AddAxis(ButtonAxis("Fire1", K::Mouse0, K::LeftControl));
+    AddAxis(ButtonAxis("Fire2", K::LeftAlt, K::Mouse1));
+    AddAxis(ButtonAxis("Fire3", K::LeftShift, K::Mouse2));
+    AddAxis(ButtonAxis("Jump", K::Space, K::None));
+    AddAxis(MouseAxis("Mouse X", 0));
+    AddAxis(MouseAxis("Mouse Y", 1));
+    AddAxis(MouseAxis("Mouse ScrollWheel", 2));
+    AddAxis(ButtonAxis("Submit", K::Return, K::KeypadEnter));
+    AddAxis(ButtonAxis("Submit", K::JoystickButton0, K::None));
+    AddAxis(ButtonAxis("Cancel", K::Escape, K::JoystickButton1));
+    AddAxis(ButtonAxis("Reload", K::R, K::None));
+    AddAxis(ButtonAxis("PickUp", K::E, K::None));
+    AddAxis(ButtonAxis("Grenade", K::G, K::None));
+    AddAxis(ButtonAxis("Sprint", K::LeftShift, K::None));
     // The gamepad's sticks: moving like the keys, looking like a mouse moved 20 pixels a frame.
-    axes_.push_back({StickAxis("Horizontal", 0, 1.f)});
-    axes_.push_back({StickAxis("Vertical", 1, 1.f)});
-    axes_.push_back({StickAxis("Mouse X", 2, 2.f)});
-    axes_.push_back({StickAxis("Mouse Y", 3, 2.f)});
+    AddAxis(StickAxis("Horizontal", 0, 1.f));
+    AddAxis(StickAxis("Vertical", 1, 1.f));
+    AddAxis(StickAxis("Mouse X", 2, 2.f));
+    AddAxis(StickAxis("Mouse Y", 3, 2.f));
 }
 
 void InputWorld::SetButtonKey(std::string_view button, KeyCode key) {
     for (AxisState& s : axes_)
         if (s.settings.name == button && s.settings.type == InputAxis::Type::KeyOrMouseButton) {
             s.settings.positiveButton = key;
+            axesAtRest_ = false;
             return;
         }
 }
 
 void InputWorld::SetLook(float mouseScale, bool mouseInvertY, float stickScale, bool stickInvertY) {
+    axesAtRest_ = false;
     for (AxisState& s : axes_) {
         InputAxis& a = s.settings;
         if (a.name != "Mouse X" && a.name != "Mouse Y") continue;
@@ -179,6 +189,7 @@ void InputWorld::BeginFrame() {
     batch_.insert(batch_.end(), pending_.begin(), pending_.end());
     pending_.clear();
     deferred_.clear();
+    const bool noEvents = batch_.empty();
     for (size_t i = 0; i < batch_.size(); ++i) {
         DeviceEvent& e = batch_[i];
         bool applied = true;
@@ -228,6 +239,8 @@ void InputWorld::BeginFrame() {
         }
     }
     batch_.clear();
+    // No key, stick or mouse changed and the settings are the same: every axis still reads 0.
+    if (noEvents && axesAtRest_ && dt >= 0.f) return;
     UpdateAxes(dt);
 }
 
@@ -249,6 +262,7 @@ float InputWorld::RawOf(const InputAxis& a) const {
 }
 
 void InputWorld::UpdateAxes(float dt) {
+    bool rest = true;
     for (AxisState& s : axes_) {
         const InputAxis& a = s.settings;
         s.raw = RawOf(a);
@@ -260,46 +274,81 @@ void InputWorld::UpdateAxes(float dt) {
         } else {
             s.value = MoveTowards(s.value, 0.f, a.gravity * dt);
         }
+        rest = rest && s.raw == 0.f && s.value == 0.f;
     }
+    axesAtRest_ = rest;
 }
 
-float InputWorld::Axis(std::string_view name, bool raw) const {
-    bool found = false;
+int InputWorld::FindName(std::string_view name) const {
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (SameInputName(names_[i].name, name)) return int(i);
+    return -1;
+}
+
+int InputWorld::Slot(const InputName& name) const {
+    if (name.names_ != namesVersion_) {
+        name.slot_ = FindName(name.name_);
+        name.names_ = namesVersion_;
+    }
+    return name.slot_;
+}
+
+float InputWorld::AxisAt(int slot, std::string_view name, bool raw) const {
+    if (slot < 0) throw std::invalid_argument("Input Axis " + std::string(name) + " is not setup");
     float best = 0.f;
-    for (const AxisState& s : axes_) {
-        if (!SameInputName(s.settings.name, name)) continue;
-        found = true;
+    for (const uint32_t i : names_[size_t(slot)].axes) {
+        const AxisState& s = axes_[i];
         float v = raw ? s.raw : s.value;
         if (!raw && std::abs(v) < s.settings.dead) v = 0.f;
         if (s.settings.invert) v = -v;
         if (std::abs(v) > std::abs(best)) best = v;
     }
-    if (!found) throw std::invalid_argument("Input Axis " + std::string(name) + " is not setup");
     return best;
 }
 
-bool InputWorld::Button(std::string_view name, int edge) const {
-    bool found = false;
-    for (const AxisState& s : axes_) {
-        if (!SameInputName(s.settings.name, name)) continue;
-        found = true;
-        for (KeyCode k : {s.settings.positiveButton, s.settings.altPositiveButton}) {
+bool InputWorld::ButtonAt(int slot, std::string_view name, int edge) const {
+    if (slot < 0)
+        throw std::invalid_argument("Input Button " + std::string(name) + " is not setup");
+    for (const uint32_t i : names_[size_t(slot)].axes) {
+        const InputAxis& a = axes_[i].settings;
+        for (KeyCode k : {a.positiveButton, a.altPositiveButton}) {
             if (edge == 0 && held(k)) return true;
             if (edge > 0 && down(k)) return true;
             if (edge < 0 && up(k)) return true;
         }
     }
-    if (!found) throw std::invalid_argument("Input Button " + std::string(name) + " is not setup");
     return false;
 }
 
+float InputWorld::Axis(std::string_view name, bool raw) const {
+    return AxisAt(FindName(name), name, raw);
+}
+bool InputWorld::Button(std::string_view name, int edge) const {
+    return ButtonAt(FindName(name), name, edge);
+}
 bool InputWorld::HasAxis(std::string_view name) const {
-    return std::any_of(axes_.begin(), axes_.end(),
-                       [&](const AxisState& s) { return SameInputName(s.settings.name, name); });
+    return FindName(name) >= 0;
+}
+float InputWorld::Axis(const InputName& name, bool raw) const {
+    return AxisAt(Slot(name), name.name(), raw);
+}
+bool InputWorld::Button(const InputName& name, int edge) const {
+    return ButtonAt(Slot(name), name.name(), edge);
+}
+bool InputWorld::HasAxis(const InputName& name) const {
+    return Slot(name) >= 0;
 }
 
 void InputWorld::AddAxis(InputAxis axis) {
+    int slot = FindName(axis.name);
+    if (slot < 0) {
+        names_.push_back({axis.name, {}});
+        slot = int(names_.size()) - 1;
+        namesVersion_ = NextNamesVersion();
+    }
+    names_[size_t(slot)].axes.push_back(uint32_t(axes_.size()));
     axes_.push_back({std::move(axis)});
+    axesAtRest_ = false;
 }
 
 void InputWorld::ResetAxes() {

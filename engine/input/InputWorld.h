@@ -3,6 +3,8 @@
 // start of every frame they are applied, key edges and touch phases are worked out and the axes
 // move on. Input, InputDevice and Cursor are the public faces of this state.
 #include <bitset>
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 #include "engine/core/Engine.h"
@@ -33,6 +35,9 @@ public:
     float Axis(std::string_view name, bool raw) const;  // throws for an unknown name
     bool Button(std::string_view name, int edge) const; // edge 0 held, 1 down, -1 up
     bool HasAxis(std::string_view name) const;
+    float Axis(const InputName& name, bool raw) const;
+    bool Button(const InputName& name, int edge) const;
+    bool HasAxis(const InputName& name) const;
     void AddAxis(InputAxis axis);
     void ResetAxes();
     // The main key of the first key entry named `button` (KeyBindings uses it).
@@ -74,7 +79,16 @@ private:
         float value = 0.f; // smoothed
         float raw = 0.f;
     };
+    // The entries of one name, in the order they were added.
+    struct NamedEntries {
+        std::string name;
+        std::vector<uint32_t> axes; // into axes_
+    };
     static bool Valid(KeyCode key) { return int(key) > 0 && int(key) < kKeyCodeCount; }
+    int FindName(std::string_view name) const; // into names_, -1 for none
+    int Slot(const InputName& name) const;
+    float AxisAt(int slot, std::string_view name, bool raw) const;
+    bool ButtonAt(int slot, std::string_view name, int edge) const;
     static size_t Index(KeyCode key) { return size_t(key); }
     bool ApplyKey(const DeviceEvent& e);
     bool ApplyTouch(const DeviceEvent& e);
@@ -89,6 +103,11 @@ private:
     std::vector<Touch> touches_;
     std::vector<int> touchChanged_; // fingers whose phase changed in this frame's batch
     std::vector<AxisState> axes_;
+    std::vector<NamedEntries> names_;
+    uint64_t namesVersion_ = 0; // changes with every name added; no two input worlds share one
+    // Every axis read 0 after the last frame start: while no device event comes and no setting
+    // changes, the next frame start leaves them so and need not work them out.
+    bool axesAtRest_ = false;
     bool bindingsApplied_ = false;
     std::vector<DeviceEvent> pending_, batch_, deferred_;
 };

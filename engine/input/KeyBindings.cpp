@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include "engine/input/InputWorld.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -96,12 +97,42 @@ bool InheritsLegacy(LookDevice device) {
 float ClampSensitivity(float factor) {
     return std::isfinite(factor) ? std::clamp(factor, 0.1f, 5.f) : 1.f;
 }
+
+// The look and touch settings are read every frame (the touch pad's look, the on-screen
+// controls): they are read from the store once and again only after the store changed.
+struct Settings {
+    std::uint64_t prefsVersion = 0; // no store has version 0
+    float sensitivity[3] = {};
+    bool invert[3] = {};
+    bool touchControls = true;
+};
+
+// A device's place in Settings; anything else reads as the mouse, as its keys do.
+size_t Slot(LookDevice device) {
+    return device == LookDevice::Gamepad ? 1 : device == LookDevice::Touch ? 2 : 0;
+}
+
+const Settings& Current() {
+    static Settings s;
+    const std::uint64_t version = PlayerPrefs::version();
+    if (s.prefsVersion == version) return s;
+    for (LookDevice d : kDevices) {
+        const size_t i = Slot(d);
+        float fallback = 1.f;
+        if (InheritsLegacy(d)) fallback = PlayerPrefs::GetFloat(kLegacySensitivity, 1.f);
+        s.sensitivity[i] = ClampSensitivity(PlayerPrefs::GetFloat(SensitivityKey(d), fallback));
+        int invertFallback = 0;
+        if (InheritsLegacy(d)) invertFallback = PlayerPrefs::GetInt(kLegacyInvert, 0);
+        s.invert[i] = PlayerPrefs::GetInt(InvertKey(d), invertFallback) != 0;
+    }
+    s.touchControls = PlayerPrefs::GetInt(kTouchControls, 1) != 0;
+    s.prefsVersion = version;
+    return s;
+}
 } // namespace
 
 float KeyBindings::lookSensitivity(LookDevice device) {
-    float fallback = 1.f;
-    if (InheritsLegacy(device)) fallback = PlayerPrefs::GetFloat(kLegacySensitivity, 1.f);
-    return ClampSensitivity(PlayerPrefs::GetFloat(SensitivityKey(device), fallback));
+    return Current().sensitivity[Slot(device)];
 }
 
 void KeyBindings::SetLookSensitivity(LookDevice device, float factor) {
@@ -111,9 +142,7 @@ void KeyBindings::SetLookSensitivity(LookDevice device, float factor) {
 }
 
 bool KeyBindings::invertLook(LookDevice device) {
-    int fallback = 0;
-    if (InheritsLegacy(device)) fallback = PlayerPrefs::GetInt(kLegacyInvert, 0);
-    return PlayerPrefs::GetInt(InvertKey(device), fallback) != 0;
+    return Current().invert[Slot(device)];
 }
 
 void KeyBindings::SetInvertLook(LookDevice device, bool invert) {
@@ -123,7 +152,7 @@ void KeyBindings::SetInvertLook(LookDevice device, bool invert) {
 }
 
 bool KeyBindings::touchControls() {
-    return PlayerPrefs::GetInt(kTouchControls, 1) != 0;
+    return Current().touchControls;
 }
 
 void KeyBindings::SetTouchControls(bool shown) {

@@ -33,6 +33,9 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
 bool PlayerPrefs::HasKey(std::string_view key) {
     return Store().HasKey(key);
 }
+std::uint64_t PlayerPrefs::version() {
+    return Store().version();
+}
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
     Store().SetInt(key, value);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ public:
     static float GetFloat(std::string_view key, float def = 0.f);
     static std::string GetString(std::string_view key, std::string_view def = "");
     static bool HasKey(std::string_view key);
+    // The bound store's version (PrefStore::version): code that reads a preference every frame
+    // keeps what it read with this number and reads again only when the number changes.
+    static std::uint64_t version();
 
     // Writes, visible at once and committed at the end of the frame.
     static void SetInt(std::string_view key, int value);

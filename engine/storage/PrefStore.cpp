@@ -1,6 +1,7 @@
 #include "engine/storage/PrefStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -99,10 +100,20 @@ struct PrefStore::Db {
     }
 };
 
+namespace {
+// Versions are handed out from one counter, so that a store made where another was (the same
+// address, other values) never shows a version a reader saw before.
+std::uint64_t NextVersion() {
+    static std::atomic<std::uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+} // namespace
+
 PrefStore::PrefStore(Options options) : options_(std::move(options)) {
     if (!options_.logError) options_.logError = DefaultSink;
     if (!options_.log) options_.log = DefaultSink;
     Open();
+    version_ = NextVersion();
 }
 
 PrefStore::~PrefStore() {
@@ -443,6 +454,7 @@ void PrefStore::DeleteAll() {
     values_.clear();
     pending_.clear();
     clearAll_ = true;
+    version_ = NextVersion();
 }
 
 void PrefStore::Put(std::string_view key, Value value) {
@@ -455,6 +467,7 @@ void PrefStore::Put(std::string_view key, Value value) {
         if (SameValue(it->second.value, value)) return;
         it->second.value = std::move(value);
     }
+    version_ = NextVersion();
     if (!it->second.pending) {
         it->second.pending = true;
         pending_.push_back(&*it); // map nodes keep their address when the table grows

@@ -85,6 +85,11 @@ public:
     std::uint64_t commitCount() const { return commitCount_; }
     bool persistent() const;
 
+    // What the values are: a number that changes whenever a value is set to something new or
+    // deleted, and that no other store of the process ever had. A reader that keeps a value it
+    // read every frame keeps the version with it and reads again only when this differs.
+    std::uint64_t version() const { return version_; }
+
 private:
     struct Db; // the SQLite connection and its prepared statements
     struct StringHash {
@@ -123,6 +128,7 @@ private:
     int retryWait_ = 0;                     // frames to skip before retrying a failed commit
     int retryInterval_ = 0;
     std::uint64_t commitCount_ = 0;
+    std::uint64_t version_ = 0;
     std::function<void(std::string_view)> writeObserver_;
 };
 

@@ -21,6 +21,14 @@ void GamePlayer::OnFirstActive() {
     hitPoints += kDoubleHealthBonus;
 }
 
+bool GamePlayer::autoShoot() {
+    if (const std::uint64_t version = PlayerPrefs::version(); version != prefsVersion_) {
+        autoShoot_ = PlayerPrefs::GetInt("isAutoShoot", 0) == 1;
+        prefsVersion_ = version;
+    }
+    return autoShoot_;
+}
+
 namespace {
 float Further(float a, float b) {
     return std::abs(b) > std::abs(a) ? b : a;
@@ -38,7 +46,7 @@ void GamePlayer::OnBeforeUpdate() {
         in->fireHeld = in->fireHeld || VirtualInput::GetTouchButton("Fire1");
         in->jumpPressed = in->jumpPressed || VirtualInput::GetTouchButtonDown("Jump");
     }
-    if (PlayerPrefs::GetInt("isAutoShoot", 0) != 1) return;
+    if (!autoShoot()) return;
     if (const shooter::PlayerCamera* view = playerCamera.get(); view && view->isThirdPerson()) {
         in->fireHeld = false;
         return;

@@ -15,6 +15,7 @@
 // device, the touch joystick's "Horizontal" / "Vertical" deflection moves him when it is further
 // out than the keys or stick, the touch pad's look input (touchkit::VirtualInput::touchLook)
 // adds to the mouse's, and the touch buttons "Fire1" and "Jump" fire and jump.
+#include <cstdint>
 #include "kits/shooter/Player.h"
 
 class GamePlayer : public shooter::Player {
@@ -28,4 +29,10 @@ public:
 protected:
     void OnFirstActive() override;
     void OnBeforeUpdate() override;
+
+private:
+    bool autoShoot(); // "isAutoShoot" reads 1, read from the store again only after it changed
+
+    std::uint64_t prefsVersion_ = 0; // no store has version 0
+    bool autoShoot_ = false;
 };

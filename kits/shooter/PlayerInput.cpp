@@ -12,15 +12,24 @@ void PlayerInput::Reflect(engine::Visitor& v) {
     v.Field("readDevice", readDevice);
 }
 
+namespace {
+// Read every frame: looked up once.
+engine::InputName kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kMouseX{"Mouse X"},
+    kMouseY{"Mouse Y"}, kFire{"Fire1"}, kSprint{"Sprint"}, kJump{"Jump"}, kReload{"Reload"},
+    kPickUp{"PickUp"}, kGrenade{"Grenade"};
+} // namespace
+
 void PlayerInput::ReadDevice() {
-    move = {Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")};
-    look = {Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")};
-    fireHeld = Input::GetButton("Fire1");
-    sprintHeld = Input::GetButton("Sprint");
-    jumpPressed = jumpPressed || Input::GetButtonDown("Jump");
-    reloadPressed = reloadPressed || Input::GetButtonDown("Reload");
-    pickUpPressed = pickUpPressed || Input::GetButtonDown("PickUp");
-    grenadePressed = grenadePressed || Input::GetButtonDown("Grenade");
+    move = {Input::GetAxis(kHorizontal), Input::GetAxis(kVertical)};
+    look = {Input::GetAxis(kMouseX), Input::GetAxis(kMouseY)};
+    fireHeld = Input::GetButton(kFire);
+    sprintHeld = Input::GetButton(kSprint);
+    jumpPressed = jumpPressed || Input::GetButtonDown(kJump);
+    reloadPressed = reloadPressed || Input::GetButtonDown(kReload);
+    pickUpPressed = pickUpPressed || Input::GetButtonDown(kPickUp);
+    grenadePressed = grenadePressed || Input::GetButtonDown(kGrenade);
+    // A number key can only have gone down in a frame in which some key did.
+    if (!Input::anyKeyDown()) return;
     for (int n = 0; n <= 9; ++n)
         if (Input::GetKeyDown(KeyCode(int(KeyCode::Alpha0) + n))) slotPressed = n;
 }

@@ -2,7 +2,6 @@
 
 #include "kits/touch/VirtualInputService.h"
 
-#include <stdexcept>
 #include "engine/core/Time.h"
 #include "engine/input/KeyBindings.h"
 
@@ -11,14 +10,6 @@ namespace touchkit {
 namespace {
 VirtualInputService& Service() {
     return VirtualInputService::Current();
-}
-// A button that neither the input settings nor any control knows is simply not held.
-bool TouchButtonEdge(std::string_view name, int edge) {
-    try {
-        return Service().Button(name, edge, false, true);
-    } catch (const std::invalid_argument&) {
-        return false;
-    }
 }
 } // namespace
 
@@ -36,13 +27,13 @@ bool VirtualInput::touchControlsActive() {
 }
 
 float VirtualInput::GetTouchAxisRaw(std::string_view name) {
-    return Service().HasAxis(name) ? Service().Axis(name, true, false, true) : 0.f;
+    return Service().TouchAxisRaw(name);
 }
 bool VirtualInput::GetTouchButton(std::string_view name) {
-    return TouchButtonEdge(name, 0);
+    return Service().TouchButtonState(name, 0);
 }
 bool VirtualInput::GetTouchButtonDown(std::string_view name) {
-    return TouchButtonEdge(name, 1);
+    return Service().TouchButtonState(name, 1);
 }
 
 engine::Vector2 VirtualInput::touchLook() {

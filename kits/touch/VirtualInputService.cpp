@@ -81,6 +81,16 @@ bool VirtualInputService::Button(std::string_view name, int edge, bool keyboard,
     return result;
 }
 
+float VirtualInputService::TouchAxisRaw(std::string_view name) const {
+    const AxisState* s = FindAxis(name);
+    return s && std::abs(s->raw) > 0.f ? s->raw : 0.f;
+}
+
+bool VirtualInputService::TouchButtonState(std::string_view name, int edge) const {
+    const Edge* e = FindButton(name);
+    return e && Read(*e, edge);
+}
+
 bool VirtualInputService::Key(engine::KeyCode key, int edge, bool keyboard, bool touch) const {
     bool result = false;
     if (keyboard)

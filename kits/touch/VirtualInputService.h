@@ -41,6 +41,10 @@ public:
     // edge 0 held, 1 went down this frame, -1 came up this frame. Unknown names throw.
     bool Button(std::string_view name, int edge, bool keyboard, bool touch) const;
     bool Key(engine::KeyCode key, int edge, bool keyboard, bool touch) const;
+    // The touch controls alone: the raw value of the virtual axis of that name and the state of
+    // the virtual button, 0 / false for a name no control or code has named.
+    float TouchAxisRaw(std::string_view name) const;
+    bool TouchButtonState(std::string_view name, int edge) const;
     // Number of controls taking part (enabled, on active objects).
     int activeControlCount() const { return int(controls_.size()); }
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/KeyBindings.h"
 
 using namespace engine;
 
@@ -133,6 +134,77 @@ TEST(Input, KeyAxesReachFullScaleRawAtOnceAndSmoothedOverFrames) {
     throttle.positiveButton = KeyCode::E;
     Input::AddAxis(throttle);
     EXPECT_FLOAT_EQ(Input::GetAxis("Throttle"), 0.f);
+}
+
+TEST(Input, ANameLookedUpOnceFollowsRebindingNewEntriesAndAnotherEngine) {
+    InputName jump{"Jump"}, lean{"Lean"};
+    {
+        Fixture f;
+        f.engine.Step();
+        InputDevice::TapKey(KeyCode::Space);
+        f.engine.Step();
+        EXPECT_TRUE(Input::GetButtonDown(jump));
+        ASSERT_TRUE(KeyBindings::Set("Jump", KeyCode::J));
+        InputDevice::TapKey(KeyCode::J);
+        f.engine.Step();
+        EXPECT_TRUE(Input::GetButtonDown(jump)) << "the rebound key";
+
+        EXPECT_FALSE(Input::HasAxis(lean));
+        EXPECT_THROW(Input::GetAxis(lean), std::invalid_argument);
+        InputAxis a;
+        a.name = "Lean";
+        a.positiveButton = KeyCode::E;
+        Input::AddAxis(a);
+        EXPECT_TRUE(Input::HasAxis(lean));
+        InputDevice::PressKey(KeyCode::E);
+        f.engine.Step();
+        EXPECT_FLOAT_EQ(Input::GetAxisRaw(lean), 1.f);
+
+        InputAxis second; // another entry of a known name counts as well
+        second.name = "Jump";
+        second.positiveButton = KeyCode::K;
+        Input::AddAxis(second);
+        InputDevice::TapKey(KeyCode::K);
+        f.engine.Step();
+        EXPECT_TRUE(Input::GetButtonDown(jump));
+    }
+    // Another engine has its own settings: an entry where "Lean" was is some other axis.
+    Engine other;
+    InputAxis throttle;
+    throttle.name = "Throttle";
+    throttle.positiveButton = KeyCode::E;
+    Input::AddAxis(throttle);
+    InputDevice::PressKey(KeyCode::E);
+    other.Step();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Throttle"), 1.f);
+    EXPECT_FALSE(Input::HasAxis(lean));
+    EXPECT_THROW(Input::GetAxisRaw(lean), std::invalid_argument);
+    InputDevice::TapKey(KeyCode::Space);
+    other.Step();
+    EXPECT_TRUE(Input::GetButtonDown(jump)) << "space again: the binding was the other engine's";
+}
+
+TEST(Input, AxesAtRestFollowASettingChangedWhileAKeyIsHeld) {
+    Fixture f;
+    InputDevice::PressKey(KeyCode::K); // bound to nothing yet
+    InputDevice::PressKey(KeyCode::L);
+    f.engine.RunFrames(3);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Jump"), 0.f);
+
+    // No device event comes after these changes: the held keys count at the next frame.
+    ASSERT_TRUE(KeyBindings::Set("Jump", KeyCode::K));
+    f.engine.Step();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Jump"), 1.f);
+    ASSERT_TRUE(KeyBindings::Set("Jump", KeyCode::Space));
+    f.engine.RunFrames(3);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Jump"), 0.f);
+
+    InputAxis lean;
+    lean.name = "Lean";
+    lean.positiveButton = KeyCode::L;
+    Input::AddAxis(lean);
+    f.engine.Step();
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Lean"), 1.f);
 }
 
 TEST(Input, MouseButtonsPositionAndMotion) {

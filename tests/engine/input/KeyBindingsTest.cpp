@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputDevice.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/PrefStore.h"
 
 using namespace engine;
 
@@ -133,4 +134,35 @@ TEST(KeyBindings, EachDevicesLookSettingsAreStoredUnderItsOwnKey) {
         EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(c.device), 0.5f) << c.sensitivityKey;
         EXPECT_FALSE(KeyBindings::invertLook(c.device)) << c.invertKey;
     }
+}
+
+TEST(KeyBindings, SettingsReadEveryFrameFollowTheStoreWhateverChangesIt) {
+    Engine engine;
+    engine.Step();
+    EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(LookDevice::Touch), 1.f);
+    EXPECT_TRUE(KeyBindings::touchControls());
+
+    // Written straight into the preferences, not through the setters.
+    PlayerPrefs::SetFloat("controls.lookSensitivity.touch", 3.f);
+    PlayerPrefs::SetInt("controls.invertLook", 1);
+    PlayerPrefs::SetInt("controls.touchControls", 0);
+    EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(LookDevice::Touch), 3.f);
+    EXPECT_TRUE(KeyBindings::invertLook(LookDevice::Gamepad));
+    EXPECT_FALSE(KeyBindings::touchControls());
+    PlayerPrefs::DeleteKey("controls.lookSensitivity.touch");
+    EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(LookDevice::Touch), 1.f);
+
+    // Another store bound in its place, then the engine's own again.
+    PrefStore other({});
+    other.SetFloat("controls.lookSensitivity.touch", 0.5f);
+    PlayerPrefs::Bind(&other);
+    EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(LookDevice::Touch), 0.5f);
+    EXPECT_FALSE(KeyBindings::invertLook(LookDevice::Gamepad));
+    EXPECT_TRUE(KeyBindings::touchControls());
+    PlayerPrefs::Bind(nullptr);
+    EXPECT_FLOAT_EQ(KeyBindings::lookSensitivity(LookDevice::Touch), 1.f);
+    EXPECT_TRUE(KeyBindings::invertLook(LookDevice::Gamepad));
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(KeyBindings::invertLook(LookDevice::Gamepad));
+    EXPECT_TRUE(KeyBindings::touchControls());
 }

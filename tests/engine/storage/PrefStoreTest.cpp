@@ -1,11 +1,13 @@
 #include "engine/storage/PrefStore.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,35 @@ TEST(PrefStore, TypedValuesReadBackAndMismatchedTypesReadAsMissing) {
     EXPECT_EQ(store.GetInt("i", -1), -1);
     EXPECT_EQ(store.GetString("i"), "now text");
     EXPECT_TRUE(logs.errors.empty());
+}
+
+TEST(PrefStore, VersionChangesWithEveryChangeAndIsNeverAnotherStoresVersion) {
+    Logs logs;
+    std::vector<std::uint64_t> seen;
+    auto changed = [&](const PrefStore& store) {
+        const bool fresh = std::find(seen.begin(), seen.end(), store.version()) == seen.end();
+        seen.push_back(store.version());
+        return fresh;
+    };
+    {
+        PrefStore store(InMemory(logs));
+        EXPECT_TRUE(changed(store));
+        store.SetInt("a", 1);
+        EXPECT_TRUE(changed(store));
+        store.SetInt("a", 1);
+        EXPECT_FALSE(changed(store)) << "the same value changes nothing";
+        store.SetFloat("a", 1.f);
+        EXPECT_TRUE(changed(store)) << "another type";
+        store.DeleteKey("a");
+        EXPECT_TRUE(changed(store));
+        store.DeleteKey("a");
+        EXPECT_FALSE(changed(store));
+        store.SetString("b", "x");
+        store.DeleteAll();
+        EXPECT_TRUE(changed(store));
+    }
+    PrefStore next(InMemory(logs)); // may well sit where the first one was
+    EXPECT_TRUE(changed(next));
 }
 
 TEST(PrefStore, ValuesSurviveCloseAndReopen) {

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputDevice.h"
 #include "kits/touch/ControlSwitch.h"
 #include "kits/touch/Joystick.h"
@@ -207,4 +208,22 @@ TEST(VirtualInput, NamesNobodyKnowsAreConfigurationFaults) {
     stick->gameObject().SetActive(true);
     EXPECT_TRUE(VirtualInput::HasAxis("Steer"));
     EXPECT_EQ(VirtualInput::GetAxis("Steer"), 0.f);
+
+    // The touch controls alone: a name none of them fed reads 0 / false, and the keyboard's
+    // axes and buttons of the same name never count there.
+    EXPECT_EQ(VirtualInput::GetTouchAxisRaw("Rudder"), 0.f);
+    EXPECT_FALSE(VirtualInput::GetTouchButton("Parachute"));
+    EXPECT_FALSE(VirtualInput::GetTouchButtonDown("Parachute"));
+    InputDevice::PressKey(KeyCode::D);
+    InputDevice::PressMouseButton(0);
+    VirtualInput::PressButton("Jump");
+    engine.Step();
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.f);
+    EXPECT_EQ(VirtualInput::GetTouchAxisRaw("Horizontal"), 0.f);
+    EXPECT_TRUE(Input::GetButton("Fire1"));
+    EXPECT_FALSE(VirtualInput::GetTouchButton("Fire1"));
+    EXPECT_TRUE(VirtualInput::GetTouchButtonDown("Jump"));
+    engine.Step();
+    EXPECT_FALSE(VirtualInput::GetTouchButtonDown("Jump"));
+    EXPECT_TRUE(VirtualInput::GetTouchButton("Jump"));
 }
