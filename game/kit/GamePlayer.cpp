@@ -33,6 +33,9 @@ namespace {
 float Further(float a, float b) {
     return std::abs(b) > std::abs(a) ? b : a;
 }
+// Read every frame: looked up once.
+const touchkit::TouchName kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kFire{"Fire1"},
+    kJump{"Jump"};
 } // namespace
 
 void GamePlayer::OnBeforeUpdate() {
@@ -40,11 +43,11 @@ void GamePlayer::OnBeforeUpdate() {
     if (!in) return;
     if (in->readDevice) {
         using touchkit::VirtualInput;
-        in->move.x = Further(in->move.x, VirtualInput::GetTouchAxisRaw("Horizontal"));
-        in->move.y = Further(in->move.y, VirtualInput::GetTouchAxisRaw("Vertical"));
+        in->move.x = Further(in->move.x, VirtualInput::GetTouchAxisRaw(kHorizontal));
+        in->move.y = Further(in->move.y, VirtualInput::GetTouchAxisRaw(kVertical));
         in->look += VirtualInput::touchLook();
-        in->fireHeld = in->fireHeld || VirtualInput::GetTouchButton("Fire1");
-        in->jumpPressed = in->jumpPressed || VirtualInput::GetTouchButtonDown("Jump");
+        in->fireHeld = in->fireHeld || VirtualInput::GetTouchButton(kFire);
+        in->jumpPressed = in->jumpPressed || VirtualInput::GetTouchButtonDown(kJump);
     }
     if (!autoShoot()) return;
     if (const shooter::PlayerCamera* view = playerCamera.get(); view && view->isThirdPerson()) {

@@ -44,8 +44,9 @@ void Walker::Step(engine::Vector2 move, bool sprint, bool jump, float dt) {
 
     // Along the ground, relative to where the player faces.
     const engine::Transform& t = transform();
-    const Vector3 forward = engine::Normalize(Vector3{t.forward().x, 0.f, t.forward().z});
-    const Vector3 right = engine::Normalize(Vector3{t.right().x, 0.f, t.right().z});
+    const Vector3 facing = t.forward(), side = t.right();
+    const Vector3 forward = engine::Normalize(Vector3{facing.x, 0.f, facing.z});
+    const Vector3 right = engine::Normalize(Vector3{side.x, 0.f, side.z});
     const Vector3 horizontal = (right * move.x + forward * move.y) * speed;
 
     if (cc->isGrounded()) {

@@ -36,12 +36,23 @@ bool VirtualInput::GetTouchButtonDown(std::string_view name) {
     return Service().TouchButtonState(name, 1);
 }
 
+float VirtualInput::GetTouchAxisRaw(const TouchName& name) {
+    return Service().TouchAxisRaw(name);
+}
+bool VirtualInput::GetTouchButton(const TouchName& name) {
+    return Service().TouchButtonState(name, 0);
+}
+bool VirtualInput::GetTouchButtonDown(const TouchName& name) {
+    return Service().TouchButtonState(name, 1);
+}
+
 engine::Vector2 VirtualInput::touchLook() {
     // The mouse's look axes read 0.1 a pixel: 600 pixels a second make 60 units a second.
     constexpr float kFullDragPerSecond = 60.f;
     const float scale = kFullDragPerSecond * engine::Time::unscaledDeltaTime() *
                         engine::KeyBindings::lookSensitivity(engine::LookDevice::Touch);
-    engine::Vector2 look{GetTouchAxisRaw("Mouse X"), GetTouchAxisRaw("Mouse Y")};
+    static const TouchName kLookX{"Mouse X"}, kLookY{"Mouse Y"};
+    engine::Vector2 look{GetTouchAxisRaw(kLookX), GetTouchAxisRaw(kLookY)};
     look *= scale;
     if (engine::KeyBindings::invertLook(engine::LookDevice::Touch)) look.y = -look.y;
     return look;

@@ -13,12 +13,29 @@
 // (a configuration fault, logged by the engine).
 //
 // Sections: axes · buttons and keys · presses from code · cursor.
+#include <cstdint>
 #include <string_view>
 #include "engine/input/Cursor.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Math.h"
 
 namespace touchkit {
+
+// A name the touch controls are read by often (every frame), looked up once: reads through it
+// cost no search while the controls name the same axes and buttons, and it finds them again by
+// itself in another engine or once controls named new ones. Keep one per name for as long as it
+// is read (a static or a member); the text it names must outlive it.
+class TouchName {
+public:
+    constexpr explicit TouchName(std::string_view name) : name_(name) {}
+    std::string_view name() const { return name_; }
+
+private:
+    friend class VirtualInputService;
+    std::string_view name_;
+    mutable uint64_t names_ = 0; // the names version of the tables it was looked up in
+    mutable int axis_ = -1, button_ = -1;
+};
 
 class VirtualInput {
 public:
@@ -35,6 +52,9 @@ public:
     static float GetTouchAxisRaw(std::string_view name);
     static bool GetTouchButton(std::string_view name);
     static bool GetTouchButtonDown(std::string_view name);
+    static float GetTouchAxisRaw(const TouchName& name);
+    static bool GetTouchButton(const TouchName& name);
+    static bool GetTouchButtonDown(const TouchName& name);
     // The look input of the on-screen touch pad this frame: the deflection of the virtual axes
     // "Mouse X" and "Mouse Y" in the units of the mouse's look axes (a drag at the pad's full
     // speed turns as fast as the mouse moved 600 pixels a second), times the player's touch look

@@ -1,6 +1,7 @@
 #include "kits/touch/VirtualInputService.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 #include "engine/core/Time.h"
@@ -11,6 +12,7 @@
 #include "kits/touch/InputUtility.h"
 #include "kits/touch/TouchButton.h"
 #include "kits/touch/TouchControl.h"
+#include "kits/touch/VirtualInput.h"
 
 namespace touchkit {
 
@@ -21,10 +23,14 @@ template <class T> void EraseItem(std::vector<T*>& list, const void* item) {
 bool ValidKey(engine::KeyCode key) {
     return int(key) > 0 && int(key) < engine::kKeyCodeCount;
 }
+uint64_t NextNamesVersion() {
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 } // namespace
 
 VirtualInputService::VirtualInputService(engine::Engine& engine)
-    : engine_(engine), keys_(size_t(engine::kKeyCodeCount)),
+    : engine_(engine), namesVersion_(NextNamesVersion()), keys_(size_t(engine::kKeyCodeCount)),
       keyLive_(size_t(engine::kKeyCodeCount), 0) {
     liveKeys_.reserve(size_t(engine::kKeyCodeCount));
     // The engine's snapshot must be taken before the controls read it each frame, so the input
@@ -89,6 +95,28 @@ float VirtualInputService::TouchAxisRaw(std::string_view name) const {
 bool VirtualInputService::TouchButtonState(std::string_view name, int edge) const {
     const Edge* e = FindButton(name);
     return e && Read(*e, edge);
+}
+
+void VirtualInputService::Resolve(const TouchName& name) const {
+    if (name.names_ == namesVersion_) return;
+    name.axis_ = name.button_ = -1;
+    for (size_t i = 0; i < axes_.size() && name.axis_ < 0; ++i)
+        if (engine::SameInputName(axes_[i].name, name.name())) name.axis_ = int(i);
+    for (size_t i = 0; i < buttons_.size() && name.button_ < 0; ++i)
+        if (engine::SameInputName(buttons_[i].name, name.name())) name.button_ = int(i);
+    name.names_ = namesVersion_;
+}
+
+float VirtualInputService::TouchAxisRaw(const TouchName& name) const {
+    Resolve(name);
+    if (name.axis_ < 0) return 0.f;
+    const float raw = axes_[size_t(name.axis_)].raw;
+    return std::abs(raw) > 0.f ? raw : 0.f;
+}
+
+bool VirtualInputService::TouchButtonState(const TouchName& name, int edge) const {
+    Resolve(name);
+    return name.button_ >= 0 && Read(buttons_[size_t(name.button_)].edge, edge);
 }
 
 bool VirtualInputService::Key(engine::KeyCode key, int edge, bool keyboard, bool touch) const {
@@ -245,8 +273,9 @@ VirtualInputService::Edge& VirtualInputService::LiveKey(engine::KeyCode key) {
 
 VirtualInputService::AxisState& VirtualInputService::AxisNamed(const std::string& name) {
     for (AxisState& a : axes_)
-        if (a.name == name) return a;
+        if (engine::SameInputName(a.name, name)) return a;
     axes_.push_back({name});
+    namesVersion_ = NextNamesVersion();
     return axes_.back();
 }
 
@@ -258,8 +287,9 @@ const VirtualInputService::AxisState* VirtualInputService::FindAxis(std::string_
 
 VirtualInputService::Edge& VirtualInputService::ButtonNamed(std::string_view name) {
     for (NamedEdge& b : buttons_)
-        if (b.name == name) return b.edge;
+        if (engine::SameInputName(b.name, name)) return b.edge;
     buttons_.push_back({std::string(name), {}});
+    namesVersion_ = NextNamesVersion();
     return buttons_.back().edge;
 }
 

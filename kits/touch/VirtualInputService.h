@@ -20,6 +20,7 @@ class AxisControl;
 class InputUtility;
 class TouchButton;
 class TouchControl;
+class TouchName;
 
 class VirtualInputService : public engine::EngineService {
 public:
@@ -45,6 +46,8 @@ public:
     // the virtual button, 0 / false for a name no control or code has named.
     float TouchAxisRaw(std::string_view name) const;
     bool TouchButtonState(std::string_view name, int edge) const;
+    float TouchAxisRaw(const TouchName& name) const;
+    bool TouchButtonState(const TouchName& name, int edge) const;
     // Number of controls taking part (enabled, on active objects).
     int activeControlCount() const { return int(controls_.size()); }
 
@@ -93,6 +96,7 @@ private:
     const Edge* FindButton(std::string_view name) const;
     static bool Read(const Edge& e, int edge);
     Edge& LiveKey(engine::KeyCode key); // the key's edge, now walked every frame
+    void Resolve(const TouchName& name) const;
 
     engine::Engine& engine_;
     std::vector<TouchControl*> controls_; // by priority, then registration order
@@ -101,6 +105,9 @@ private:
     std::vector<InputUtility*> utilities_;
     std::vector<AxisState> axes_;
     std::vector<NamedEdge> buttons_;
+    // Changes whenever axes_ or buttons_ gain a name (neither ever loses one); no two services
+    // share a value.
+    uint64_t namesVersion_ = 0;
     std::vector<Edge> keys_;
     // The keys with any state (held this or last frame, pressed by code): the only ones a frame
     // start walks. Every other key's edge is all false and stays so until something presses it.

@@ -79,6 +79,33 @@ TEST(VirtualInput, TheFurtherDeflectedSourceWins) {
     EXPECT_FLOAT_EQ(VirtualInput::GetAxisRaw("Horizontal"), 0.5f);
 }
 
+TEST(VirtualInput, ATouchNameLookedUpOnceFollowsControlsNamingItLaterAndAnotherEngine) {
+    touchkit::TouchName steer{"Steer"}, chute{"Parachute"};
+    {
+        Engine engine;
+        engine.Step();
+        EXPECT_EQ(VirtualInput::GetTouchAxisRaw(steer), 0.f);
+        EXPECT_FALSE(VirtualInput::GetTouchButton(chute));
+
+        auto* stick = MakeStick();
+        stick->deadZone = 0.f;
+        stick->verticalAxisName = "Steer";
+        InputDevice::BeginTouch(1, {200.f, 200.f});
+        engine.Step();
+        InputDevice::MoveTouch(1, {200.f, 250.f}); // half up
+        VirtualInput::PressButton("Parachute");
+        engine.Step();
+        EXPECT_FLOAT_EQ(VirtualInput::GetTouchAxisRaw(steer), 0.5f);
+        EXPECT_TRUE(VirtualInput::GetTouchButtonDown(chute));
+    }
+    // Another engine's controls name other things where these were.
+    Engine other;
+    VirtualInput::PressButton("Brake");
+    other.Step();
+    EXPECT_TRUE(VirtualInput::GetTouchButton("Brake"));
+    EXPECT_FALSE(VirtualInput::GetTouchButton(chute));
+}
+
 TEST(VirtualInput, ControlSwitchLetsOnlyTheChosenControlFeedTheAxes) {
     Engine engine;
     auto* stick = MakeStick();
