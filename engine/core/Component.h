@@ -3,6 +3,7 @@
 // destroyed on its own). Scripted components derive from Behaviour; see Behaviour.h for the
 // lifecycle.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,30 +65,42 @@ namespace detail {
 uint32_t ComponentTypeNumber(const std::type_info& type);
 
 // Whether components of each type number are a T, found once per pair of types by a
-// dynamic_cast and remembered (0 not yet known, 1 a T, 2 not a T). Type numbers beyond the table
-// are cast every time.
+// dynamic_cast and remembered (0 not yet known, 1 a T, 2 not a T). For a T that is not a
+// Component (an interface a component also implements), where the T sits from the Component is
+// remembered too: inside objects of one most-derived type that distance never changes. Type
+// numbers beyond the table are cast every time.
 template <class T> struct ComponentKinship {
     static constexpr uint32_t kTypes = 1024;
     static inline std::atomic<uint8_t> known[kTypes];
+    static inline std::atomic<std::ptrdiff_t> offset[kTypes]; // used for non-Component T only
 };
 
-// The component as a T (derived types found by a base type), or null: what dynamic_cast<T*>
-// gives, at the price of one table read once the pair of types has been seen.
+// The component as a T (derived types found by a base type, interfaces by a cross-cast), or
+// null: what dynamic_cast<T*> gives, at the price of one table read once the pair of types has
+// been seen.
 template <class T> T* ComponentAs(Component* c) {
     using Kinship = ComponentKinship<std::remove_cv_t<T>>;
+    constexpr bool kComponentType = std::is_base_of_v<Component, std::remove_cv_t<T>>;
     const uint32_t type = c->typeNumber();
     if (type == 0 || type >= Kinship::kTypes) return dynamic_cast<T*>(c);
     std::atomic<uint8_t>& known = Kinship::known[type];
-    const uint8_t answer = known.load(std::memory_order_relaxed);
+    const uint8_t answer = known.load(std::memory_order_acquire);
     if (answer == 2) return nullptr;
     if (answer == 1) {
-        if constexpr (std::is_base_of_v<Component, T>)
+        if constexpr (kComponentType)
             return static_cast<T*>(c);
         else
-            return dynamic_cast<T*>(c);
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) +
+                                        Kinship::offset[type].load(std::memory_order_relaxed));
     }
     T* t = dynamic_cast<T*>(c);
-    known.store(t ? 1 : 2, std::memory_order_relaxed);
+    if constexpr (!kComponentType) {
+        if (t)
+            Kinship::offset[type].store(reinterpret_cast<const char*>(t) -
+                                            reinterpret_cast<const char*>(c),
+                                        std::memory_order_relaxed);
+    }
+    known.store(t ? 1 : 2, std::memory_order_release);
     return t;
 }
 } // namespace detail

@@ -20,6 +20,10 @@ struct Hittable {
     int hits = 0;
 };
 struct Crate : Marker, Hittable {};
+// The same interface at another distance from the component base (in front of it).
+struct Barrel : Hittable, Weapon {
+    double fill = 0.0;
+};
 
 void ExpectNear(const Vector3& a, const Vector3& b) {
     EXPECT_TRUE(ApproxEqual(a, b)) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
@@ -217,6 +221,7 @@ TEST(GameObjectTest, ComponentsAreFoundByTheirOwnAndTheirBaseTypes) {
     Rifle* rifle = armed->AddComponent<Rifle>();
     Marker* armedMarker = armed->AddComponent<Marker>();
     Crate* crate = crateObject->AddComponent<Crate>();
+    Barrel* barrel = GameObject::Create("Barrel")->AddComponent<Barrel>();
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first lookups" : "remembered lookups");
@@ -233,8 +238,11 @@ TEST(GameObjectTest, ComponentsAreFoundByTheirOwnAndTheirBaseTypes) {
         Hittable* hittable = crateObject->GetComponent<Hittable>();
         EXPECT_EQ(hittable, static_cast<Hittable*>(crate));
         EXPECT_EQ(plain->GetComponent<Hittable>(), nullptr);
+        EXPECT_EQ(barrel->GetComponent<Hittable>(), static_cast<Hittable*>(barrel));
+        EXPECT_EQ(barrel->GetComponent<Weapon>(), barrel);
         EXPECT_EQ(FindObjectsOfType<Marker>(), (std::vector<Marker*>{marker, armedMarker, crate}));
-        EXPECT_EQ(FindObjectsOfType<Weapon>(), (std::vector<Weapon*>{rifle}));
+        EXPECT_EQ(FindObjectsOfType<Weapon>(), (std::vector<Weapon*>{rifle, barrel}));
+        EXPECT_EQ(FindObjectsOfType<Hittable>(), (std::vector<Hittable*>{crate, barrel}));
     }
     DestroyImmediate(rifle);
     EXPECT_EQ(armed->GetComponent<Weapon>(), nullptr);
