@@ -133,6 +133,10 @@ public:
     // is unchanged.
     uint64_t structureVersion() const { return structureVersion_; }
     void NoteStructureChange() { ++structureVersion_; }
+    // Bumped whenever some game object's layer changes: what was sorted by layer stays good
+    // while this is unchanged.
+    uint64_t layerVersion() const { return layerVersion_; }
+    void NoteLayerChange() { ++layerVersion_; }
 
     // ---- Internals used by the engine layer ----
     RoutineScheduler& routines() { return *routines_; }
@@ -205,6 +209,7 @@ private:
     bool listsDirty_ = false;
     uint64_t listVersion_ = 0; // bumped whenever a list may have moved or been skipped
     uint64_t structureVersion_ = 0;
+    uint64_t layerVersion_ = 0;
 
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;

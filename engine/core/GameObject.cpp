@@ -39,7 +39,9 @@ GameObject* GameObject::Create(std::string name, bool active) {
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw std::out_of_range("layer must be within 0..31");
+    if (layer == layer_) return;
     layer_ = layer;
+    if (Engine* e = Engine::TryCurrent()) e->NoteLayerChange();
 }
 
 void GameObject::SetActive(bool active) {

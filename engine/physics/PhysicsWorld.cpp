@@ -59,6 +59,8 @@ struct RestingMove {
     uint64_t stamp = 0;     // Impl::changeClock after the move
     uint64_t selfStamp = 0; // the controller's own `changed`
     uint64_t structure = 0; // Impl::structureClock
+    uint64_t placement = 0; // the transform's placement version after the move
+    ShapeSpec form;         // the controller's settings after the move
     std::array<ControllerContact, 16> touched{};
     size_t count = 0;
 };
@@ -347,7 +349,7 @@ struct PhysicsWorld::Impl {
     // Character moves.
     bool BlocksController(const ColliderProxy& self, const Node* n) const;
     bool StillAtRest(const ColliderProxy& self, const CharacterController& cc,
-                     const ColliderShape& shape) const;
+                     const ColliderShape* shape) const;
     CollisionFlags MoveController(CharacterController& cc, const Vector3& motion);
 
     // Queries.
@@ -966,13 +968,19 @@ template <class F>
 void PhysicsWorld::Impl::SendTo(const Ref<GameObject>& target, const Ref<Collider>& self,
                                 uint64_t selfSerial, const Ref<Collider>& other,
                                 uint64_t otherSerial, F&& call) {
-    for (size_t i = 0;; ++i) {
-        GameObject* go = target.get();
-        if (!go || !go->activeInHierarchy() || i >= go->components().size()) return;
-        Collider* o = Valid(other, otherSerial);
-        if (!o || !Valid(self, selfSerial)) return;
+    GameObject* go = target.get();
+    if (!go || !go->activeInHierarchy()) return;
+    Collider* o = Valid(other, otherSerial);
+    if (!o || !Valid(self, selfSerial)) return;
+    for (size_t i = 0; i < go->components().size(); ++i) {
         Behaviour* b = go->components()[i]->asBehaviour();
-        if (b && !b->isDestroyed()) call(*b, *o);
+        if (!b || b->isDestroyed()) continue;
+        call(*b, *o);
+        // Only a callback changes any of this: check again after each one.
+        go = target.get();
+        if (!go || !go->activeInHierarchy()) return;
+        o = Valid(other, otherSerial);
+        if (!o || !Valid(self, selfSerial)) return;
     }
 }
 
@@ -1083,15 +1091,19 @@ bool PhysicsWorld::Impl::BlocksController(const ColliderProxy& self, const Node*
     return (matrix[self.layer] >> unsigned(n->layer)) & 1u;
 }
 
+// `shape` is the controller's shape now, or null when it is known to be the one the resting move
+// recorded.
 bool PhysicsWorld::Impl::StillAtRest(const ColliderProxy& self, const CharacterController& cc,
-                                     const ColliderShape& shape) const {
+                                     const ColliderShape* shape) const {
     const RestingMove* rest = self.rest.get();
     if (!rest || !rest->valid || !cc.grounded_ || !self.object) return false;
     if (rest->structure != structureClock || rest->selfStamp != self.changed) return false;
-    if (shape.position != rest->position || shape.radius != rest->radius ||
-        shape.halfSegment != rest->halfSegment || cc.slopeLimit != rest->slopeLimit ||
-        cc.stepOffset != rest->stepOffset)
+    if (shape && (shape->position != rest->position || shape->radius != rest->radius ||
+                  shape->halfSegment != rest->halfSegment))
         return false;
+    if (cc.slopeLimit != rest->slopeLimit || cc.stepOffset != rest->stepOffset) return false;
+    // Nothing anywhere moved, changed or arrived since (every change ticks the clock).
+    if (changeClock == rest->stamp) return self.object->getBroadphaseHandle() != nullptr;
     // What it stands on or leans against has not moved (a part moves with its body)...
     for (size_t i = 0; i < rest->count; ++i) {
         const ColliderProxy& touched = *rest->touched[i].proxy;
@@ -1174,9 +1186,13 @@ CollisionFlags PhysicsWorld::Impl::MoveController(CharacterController& cc, const
     if (!p || !p->inWorld) return CollisionFlags::None;
 
     using Touched = ControllerContact;
+    // The surfaces the move touched, in the order it touched them.
+    std::array<Touched, 16> touched;
+    size_t count = 0;
     struct Space final : CharacterMotor::Space {
-        Space(Impl& w, ColliderProxy& s, const ColliderShape& cs)
-            : world(w), self(s), shape(cs.radius, cs.halfSegment * 2.f) {
+        Space(Impl& w, ColliderProxy& s, const ColliderShape& cs, std::array<Touched, 16>& t,
+              size_t& n)
+            : world(w), self(s), shape(cs.radius, cs.halfSegment * 2.f), touched(t), count(n) {
             probe.setCollisionShape(&shape);
         }
         CharacterMotor::Hit Sweep(const Vector3& from, const Vector3& dir, float dist) override {
@@ -1224,25 +1240,32 @@ CollisionFlags PhysicsWorld::Impl::MoveController(CharacterController& cc, const
         ColliderProxy& self;
         btCapsuleShape shape;
         btCollisionObject probe;
-        std::array<Touched, 16> touched{};
-        size_t count = 0;
+        std::array<Touched, 16>& touched;
+        size_t& count;
     };
 
-    const ColliderShape before = cc.worldShape();
-    Space space(*this, *p, before);
     // Standing still (no horizontal motion) where nothing around has changed since the last
     // move ended at rest: that move's result and contacts stand, without the depenetration and
-    // the ground sweep.
+    // the ground sweep. An unchanged placement and unchanged settings mean the shape the resting
+    // move recorded.
     const bool restMotion = motion.x == 0.f && motion.z == 0.f && motion.y <= 0.f;
+    const uint64_t placement = cc.transform().placementVersion();
+    const ShapeSpec form = cc.shapeSpec();
+    const bool samePlace =
+        p->rest && p->rest->valid && p->rest->placement == placement && p->rest->form == form;
+    ColliderShape before;
+    if (!samePlace) before = cc.worldShape();
     CharacterMotor::Result r;
-    if (restMotion && StillAtRest(*p, cc, before)) {
+    if (restMotion && StillAtRest(*p, cc, samePlace ? nullptr : &before)) {
         const RestingMove& rest = *p->rest;
-        r.position = before.position;
+        r.position = rest.position;
         r.flags = rest.flags;
-        space.count = rest.count;
-        std::copy_n(rest.touched.begin(), rest.count, space.touched.begin());
+        count = rest.count;
+        std::copy_n(rest.touched.begin(), rest.count, touched.begin());
         cc.velocity_ = Vec3::zero;
     } else {
+        if (samePlace) before = cc.worldShape();
+        Space space(*this, *p, before, touched, count);
         CharacterMotor::Settings settings;
         settings.slopeLimit = cc.slopeLimit;
         settings.stepOffset = cc.stepOffset;
@@ -1274,8 +1297,10 @@ CollisionFlags PhysicsWorld::Impl::MoveController(CharacterController& cc, const
             rest.stamp = changeClock;
             rest.selfStamp = p->changed;
             rest.structure = structureClock;
-            rest.count = space.count;
-            std::copy_n(space.touched.begin(), space.count, rest.touched.begin());
+            rest.placement = cc.transform().placementVersion();
+            rest.form = cc.shapeSpec();
+            rest.count = count;
+            std::copy_n(touched.begin(), count, rest.touched.begin());
         }
     }
     cc.flags_ = CollisionFlags(r.flags);
@@ -1291,8 +1316,8 @@ CollisionFlags PhysicsWorld::Impl::MoveController(CharacterController& cc, const
     std::array<Change, 32> changes;
     size_t changeCount = 0;
     auto& old = cc.touching_;
-    for (size_t i = 0; i < space.count; ++i) {
-        const Touched& now = space.touched[i];
+    for (size_t i = 0; i < count; ++i) {
+        const Touched& now = touched[i];
         const bool stays = std::any_of(old.begin(), old.end(), [&](const auto& o) {
             return o.serial == now.proxy->serial && o.collider == now.proxy->collider;
         });
@@ -1301,14 +1326,14 @@ CollisionFlags PhysicsWorld::Impl::MoveController(CharacterController& cc, const
     }
     for (const auto& o : old) {
         bool kept = false;
-        for (size_t i = 0; i < space.count; ++i)
-            kept = kept || space.touched[i].proxy->serial == o.serial;
+        for (size_t i = 0; i < count; ++i)
+            kept = kept || touched[i].proxy->serial == o.serial;
         if (!kept && changeCount < changes.size())
             changes[changeCount++] = {Phase::Exit, o.collider, o.serial, Vec3::zero, Vec3::zero};
     }
     old.clear();
-    for (size_t i = 0; i < space.count; ++i)
-        old.push_back({space.touched[i].proxy->collider, space.touched[i].proxy->serial});
+    for (size_t i = 0; i < count; ++i)
+        old.push_back({touched[i].proxy->collider, touched[i].proxy->serial});
 
     const Ref<Collider> selfRef(&cc);
     const uint64_t selfSerial = p->serial;

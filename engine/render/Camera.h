@@ -16,6 +16,7 @@
 namespace engine {
 
 class ImageEffect;
+class Renderer;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
@@ -75,6 +76,13 @@ private:
     // effect was created or destroyed somewhere (ImageEffect::generation()).
     std::vector<Ref<ImageEffect>> effects_;
     uint64_t effectsGeneration_ = ~uint64_t(0);
+    // The renderers in the culling mask, in the render world's order, gathered again only when
+    // the mask, the render world's renderers or some object's layer changed.
+    std::vector<Renderer*> visible_;
+    uint32_t visibleMask_ = 0;
+    uint64_t visibleRenderers_ = ~uint64_t(0); // RenderWorld's renderer list version
+    uint64_t visibleLayers_ = ~uint64_t(0);    // Engine::layerVersion()
+    const void* visibleWorld_ = nullptr;
 };
 
 } // namespace engine

@@ -50,6 +50,7 @@ void RenderWorld::AddRenderer(Renderer& renderer) {
     if (renderer.worldIndex_ >= 0) return;
     renderer.worldIndex_ = int(renderers_.size());
     renderers_.push_back(&renderer);
+    ++rendererVersion_;
 }
 
 void RenderWorld::RemoveRenderer(Renderer& renderer) {
@@ -59,6 +60,7 @@ void RenderWorld::RemoveRenderer(Renderer& renderer) {
     renderers_[size_t(i)]->worldIndex_ = i;
     renderers_.pop_back();
     renderer.worldIndex_ = -1;
+    ++rendererVersion_;
 }
 
 void RenderWorld::AddLight(Light& light) {
@@ -109,12 +111,21 @@ void RenderWorld::Render() {
 }
 
 void RenderWorld::RenderCamera(Camera& camera) {
-    visible_.clear();
-    for (Renderer* r : renderers_)
-        if (camera.cullingMask & (1u << unsigned(r->gameObject().layer()))) {
-            visible_.push_back(r);
-            r->lastDrawnFrame_ = frame_;
-        }
+    const uint64_t layers = Engine::Current().layerVersion();
+    if (camera.visibleMask_ != camera.cullingMask || camera.visibleRenderers_ != rendererVersion_ ||
+        camera.visibleLayers_ != layers || camera.visibleWorld_ != this) {
+        camera.visibleMask_ = camera.cullingMask;
+        camera.visibleRenderers_ = rendererVersion_;
+        camera.visibleLayers_ = layers;
+        camera.visibleWorld_ = this;
+        camera.visible_.clear();
+        for (Renderer* r : renderers_)
+            if (camera.cullingMask & (1u << unsigned(r->gameObject().layer())))
+                camera.visible_.push_back(r);
+    }
+    const std::vector<Renderer*>& visible = camera.visible_;
+    for (Renderer* r : visible)
+        r->lastDrawnFrame_ = frame_;
 
     if (camera.effectsGeneration_ != ImageEffect::generation()) {
         camera.effectsGeneration_ = ImageEffect::generation();
@@ -131,7 +142,7 @@ void RenderWorld::RenderCamera(Camera& camera) {
     }
 
     RenderTexture* target = camera.targetTexture.get();
-    CameraDraw draw{&camera, visible_, lights_, effects_, target};
+    CameraDraw draw{&camera, visible, lights_, effects_, target};
     if (effects_.empty()) {
         backend_->DrawCamera(draw);
     } else {

@@ -85,10 +85,10 @@ private:
     std::vector<Light*> lights_;
     std::vector<RenderOverlay*> overlays_;
     std::uint64_t frame_ = 0;
+    std::uint64_t rendererVersion_ = 0; // bumped by every change of renderers_
 
     // Reused every frame so that steady-state rendering does not allocate.
     std::vector<Ref<Camera>> order_;
-    std::vector<Renderer*> visible_;
     std::vector<ImageEffect*> effects_;
     std::vector<Ref<ImageEffect>> effectRefs_;
     std::unique_ptr<RenderTexture> chain_[2]; // ping-pong images of the image effects

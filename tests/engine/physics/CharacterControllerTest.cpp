@@ -129,6 +129,24 @@ TEST(CharacterController, StandingStillNoticesEveryChangeAroundIt) {
     EXPECT_EQ(floorRec->Count("CollisionEnter Player"), 1);
     EXPECT_EQ(floorRec->Count("CollisionExit Player"), 0) << "still standing on it";
 
+    // Put somewhere else by code, his very next move starts there: in the air, he falls. Made
+    // taller where he stands, the next move stands him on longer legs.
+    player->transform().SetPosition({5, 3, 0});
+    cc->SimpleMove(Vector3{0.f});
+    EXPECT_FALSE(cc->isGrounded());
+    EXPECT_NEAR(player->transform().position().x, 5.f, 1e-4f);
+    EXPECT_LT(player->transform().position().y, 3.f);
+    engine.RunFor(1.0);
+    EXPECT_NEAR(player->transform().position().y, 1.f, 0.02f);
+    ASSERT_TRUE(cc->isGrounded());
+    cc->height = 4.f;
+    cc->SimpleMove(Vector3{0.f});
+    EXPECT_GT(player->transform().position().y, 1.5f);
+    cc->height = 2.f;
+    engine.RunFor(1.0);
+    EXPECT_NEAR(player->transform().position().y, 1.f, 0.02f);
+    EXPECT_TRUE(cc->isGrounded());
+
     // The floor moved down by code: he falls after it.
     floor->transform().SetPosition({0, -1.5f, 0});
     engine.RunFor(1.0);

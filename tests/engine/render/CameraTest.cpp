@@ -83,6 +83,41 @@ TEST(Camera, ViewportPointsFollowTheCameraTransform) {
     EXPECT_FLOAT_EQ(screen.y, 360.f);
 }
 
+// What a camera sees follows every change of layers, of its mask and of the renderers, frame
+// by frame, with nothing changing in between.
+TEST(RenderWorld, WhatACameraSeesFollowsLayersMaskAndRenderers) {
+    Engine engine;
+    Camera* cam = MakeCamera("Main", "MainCamera");
+    cam->cullingMask = 1u << 0;
+    GameObject* cube = CreatePrimitive(PrimitiveType::Cube);
+    GameObject* sphere = CreatePrimitive(PrimitiveType::Sphere);
+    MeshRenderer* cubeRenderer = cube->GetComponent<MeshRenderer>();
+    MeshRenderer* sphereRenderer = sphere->GetComponent<MeshRenderer>();
+    auto seen = [&] {
+        engine.Step();
+        return RenderWorld::Current().nullBackend()->lastFrame().cameras.at(0).renderers;
+    };
+    EXPECT_EQ(seen(), 2);
+    EXPECT_EQ(seen(), 2);
+    sphere->SetLayer(8);
+    EXPECT_EQ(seen(), 1);
+    EXPECT_FALSE(sphereRenderer->isVisible());
+    EXPECT_TRUE(cubeRenderer->isVisible());
+    cam->cullingMask |= 1u << 8;
+    EXPECT_EQ(seen(), 2);
+    EXPECT_TRUE(sphereRenderer->isVisible());
+    cubeRenderer->enabled = false;
+    EXPECT_EQ(seen(), 1);
+    EXPECT_FALSE(cubeRenderer->isVisible());
+    CreatePrimitive(PrimitiveType::Quad);
+    EXPECT_EQ(seen(), 2);
+    cubeRenderer->enabled = true;
+    EXPECT_EQ(seen(), 3);
+    Destroy(sphere);
+    EXPECT_EQ(seen(), 3); // destroyed at the end of the frame
+    EXPECT_EQ(seen(), 2);
+}
+
 TEST(RenderWorld, DrawsCamerasByDepthWithTheRenderersTheySee) {
     Engine engine;
     Camera* front = MakeCamera("Front", "Untagged");
