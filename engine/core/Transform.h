@@ -40,7 +40,7 @@ public:
     // transform has had before) when it may have changed: what caches of placement-derived
     // data compare.
     uint64_t placementVersion() const {
-        World();
+        if (!worldKept_) World();
         return placementVersion_;
     }
 

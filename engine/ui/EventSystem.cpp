@@ -282,10 +282,11 @@ void EventSystem::HandleKeys() {
             Navigate(move);
         }
     }
-    if (Input::GetButtonDown("Submit"))
-        if (GameObject* go = selected_.get(); go && go->activeInHierarchy())
-            for (Selectable* s : go->GetComponents<Selectable>())
-                if (s->IsNavigable() && s->OnSubmit()) break;
+    // Submit is read only while there is a selection it could reach.
+    if (GameObject* go = selected_.get();
+        go && go->activeInHierarchy() && Input::GetButtonDown("Submit"))
+        for (Selectable* s : go->GetComponents<Selectable>())
+            if (s->IsNavigable() && s->OnSubmit()) break;
     FireShortcut();
 }
 

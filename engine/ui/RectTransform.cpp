@@ -73,8 +73,6 @@ Rect RectTransform::rect() const {
 void RectTransform::KeepCorners() const {
     const Transform& t = transform();
     const uint64_t placement = t.placementVersion();
-    // Pinned anchors: the rectangle follows from the size and the pivot alone, so the kept one
-    // still holds while those two and the placement do (the common case, checked first).
     const bool pinned = anchorMin == anchorMax;
     if (pinned && keptPinned_ && placement == keptPlacement_ && sizeDelta == keptSize_ &&
         pivot == keptPivot_)
@@ -105,11 +103,6 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
     KeepCorners();
     for (int i = 0; i < 4; ++i)
         corners[i] = keptCorners_[i];
-}
-
-Rect RectTransform::worldBounds() const {
-    KeepCorners();
-    return keptBounds_;
 }
 
 bool RectTransform::ContainsPoint(Vector2 p) const {

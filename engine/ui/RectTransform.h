@@ -27,6 +27,7 @@
 // tweened to scale 0) and rotation are honoured.
 #include <string>
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/render/Rect.h"
 
@@ -62,7 +63,15 @@ public:
     void GetWorldCorners(Vector3 corners[4]) const;
     // The x/y bounds of the world corners: for an element of a screen-space canvas, whose world
     // space is screen pixels, the screen rectangle it covers.
-    Rect worldBounds() const;
+    Rect worldBounds() const {
+        // Pinned anchors: the rectangle follows from the size and the pivot alone, so the kept
+        // bounds still hold while those two and the placement do (the common case, read for
+        // every element drawn each frame).
+        if (!(keptPinned_ && anchorMin == anchorMax && sizeDelta == keptSize_ &&
+              pivot == keptPivot_ && transform().placementVersion() == keptPlacement_))
+            KeepCorners();
+        return keptBounds_;
+    }
     // Whether a world / screen point lies inside the transformed rectangle, looking along z
     // (minimum edges inside, maximum edges outside).
     bool ContainsPoint(Vector2 worldPoint) const;

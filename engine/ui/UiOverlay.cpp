@@ -67,8 +67,25 @@ void UiOverlay::PlainTextInto(std::string& out, std::string_view text) {
     }
 }
 
-void UiOverlay::FindCanvases() {
-    FindObjectsOfType(canvases_);
+void UiOverlay::FindUi() {
+    // What FindObjectsOfType finds for each of the four types, in its order, in one walk.
+    canvases_.clear();
+    allGraphics_.clear();
+    fields_.clear();
+    allSelectables_.clear();
+    detail::ForEachLiveObject(false, [this](GameObject& go) {
+        for (const auto& c : go.components()) {
+            Component* component = c.get();
+            if (component->isDestroyed()) continue;
+            if (auto* canvas = detail::ComponentAs<Canvas>(component)) canvases_.push_back(canvas);
+            if (auto* graphic = detail::ComponentAs<Graphic>(component))
+                allGraphics_.push_back(graphic);
+            if (auto* field = detail::ComponentAs<InputField>(component)) fields_.push_back(field);
+            if (auto* selectable = detail::ComponentAs<Selectable>(component))
+                allSelectables_.push_back(selectable);
+        }
+        return true;
+    });
     canvasesAbove_.clear();
     aboveEnds_.clear();
     for (Canvas* c : canvases_) {
@@ -111,7 +128,7 @@ void UiOverlay::DrawOverlay(RenderBackend& backend) {
     // gather and sort again only when one of those changed.
     const uint64_t version = engine_.structureVersion();
     const bool structureChanged = !gathered_ || version != gatheredVersion_;
-    if (structureChanged) FindCanvases();
+    if (structureChanged) FindUi();
     if (CanvasesChanged() || structureChanged) {
         Gather();
         gathered_ = true;
@@ -128,15 +145,13 @@ void UiOverlay::DrawOverlay(RenderBackend& backend) {
 
 void UiOverlay::Gather() {
     std::vector<Graphic*>& graphics = graphics_;
-    FindObjectsOfType(graphics);
+    graphics = allGraphics_;
     std::erase_if(graphics, [](Graphic* g) {
         if (!g->isShown()) return true;
         Canvas* canvas = g->canvas();
         return !canvas || canvas->rootCanvas()->renderMode == RenderMode::WorldSpace;
     });
     SortInDrawOrder(graphics);
-    FindObjectsOfType(fields_);
-    FindObjectsOfType(allSelectables_);
     entries_.clear();
     selectables_.clear();
     groups_.clear();

@@ -64,7 +64,7 @@ private:
         uint32_t selectablesBegin = 0, selectablesEnd = 0;
         uint32_t groupsBegin = 0, groupsEnd = 0;
     };
-    void FindCanvases();
+    void FindUi();
     bool CanvasesChanged();
     void Gather();
     float GroupAlpha(const Entry& e) const;
@@ -86,10 +86,13 @@ private:
     std::vector<uint32_t> aboveEnds_;
     uint64_t gatheredVersion_ = 0;
     bool gathered_ = false;
-    std::string plain_;                       // a rich text without its tags
-    std::vector<UiVertex> mesh_;              // the triangles of the image being drawn
-    std::vector<InputField*> fields_;         // scratch of Gather
-    std::vector<Selectable*> allSelectables_; // scratch of Gather
+    std::string plain_;          // a rich text without its tags
+    std::vector<UiVertex> mesh_; // the triangles of the image being drawn
+    // The canvases_, graphics, input fields and selectables of the active objects, found again
+    // when the structure changed.
+    std::vector<Graphic*> allGraphics_;
+    std::vector<InputField*> fields_;
+    std::vector<Selectable*> allSelectables_;
 };
 
 } // namespace engine
