@@ -40,19 +40,36 @@ float CanvasScaler::ScaleFor(float width, float height) const {
     return lastScale_;
 }
 
-CanvasScaler::FitInputs CanvasScaler::FitInputsNow(float width, float height) const {
+float CanvasScaler::CanvasScaleFor(float width, float height) const {
     const CanvasScaler* s = firstScaler_;
-    FitInputs in;
-    in.width = width;
-    in.height = height;
-    in.scale = s && s->enabled ? s->ScaleFor(width, height) : canvas_->scaleFactor;
-    in.placement = canvas_->transform().placementVersion();
-    const RectTransform* rt = canvasRect_;
-    in.anchorMin = rt ? rt->anchorMin : Vector2(0.f);
-    in.anchorMax = rt ? rt->anchorMax : Vector2(0.f);
-    in.pivot = rt ? rt->pivot : Vector2(0.f);
-    in.sizeDelta = rt ? rt->sizeDelta : Vector2(0.f);
-    return in;
+    return s && s->enabled ? s->ScaleFor(width, height) : canvas_->scaleFactor;
+}
+
+bool CanvasScaler::StillFitted(float width, float height) const {
+    const FitInputs& f = fitted_;
+    if (width != f.width || height != f.height ||
+        canvas_->transform().placementVersion() != f.placement)
+        return false;
+    if (const RectTransform* rt = canvasRect_)
+        if (!(rt->sizeDelta == f.sizeDelta && rt->anchorMin == f.anchorMin &&
+              rt->anchorMax == f.anchorMax && rt->pivot == f.pivot))
+            return false;
+    return CanvasScaleFor(width, height) == f.scale;
+}
+
+void CanvasScaler::KeepFit(float width, float height) {
+    FitInputs& f = fitted_;
+    f.width = width;
+    f.height = height;
+    f.scale = CanvasScaleFor(width, height);
+    f.placement = canvas_->transform().placementVersion();
+    if (const RectTransform* rt = canvasRect_) {
+        f.anchorMin = rt->anchorMin;
+        f.anchorMax = rt->anchorMax;
+        f.pivot = rt->pivot;
+        f.sizeDelta = rt->sizeDelta;
+    }
+    fittedKnown_ = true;
 }
 
 void CanvasScaler::Fit() {
@@ -69,15 +86,15 @@ void CanvasScaler::Fit() {
     }
     Canvas* canvas = canvas_;
     if (!canvas || !rootCanvas_ || canvas->renderMode == RenderMode::WorldSpace) return;
-    const float w = float(Screen::width()), h = float(Screen::height());
+    const Resolution screen = Screen::currentResolution();
+    const float w = float(screen.width), h = float(screen.height);
     // The full check only when something it reads changed since the canvas was last found
     // fitted: the screen, the scale, the canvas's placement or its rectangle.
-    if (fittedKnown_ && FitInputsNow(w, h) == fitted_) return;
+    if (fittedKnown_ && StillFitted(w, h)) return;
     if (!canvas->IsFittedTo(w, h)) canvas->FitToScreen(w, h);
     // Fitting adds a RectTransform to a canvas without one: find the components again then.
     if (engine && engine->structureVersion() != foundVersion_) return;
-    fitted_ = FitInputsNow(w, h);
-    fittedKnown_ = true;
+    KeepFit(w, h);
 }
 
 void CanvasScaler::Reflect(Visitor& v) {

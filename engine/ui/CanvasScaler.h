@@ -67,13 +67,15 @@ private:
     // Everything the fit of the canvas depends on, as it was when last found fitted: while it
     // stays the same, the canvas still is.
     struct FitInputs {
-        float width, height, scale;
-        uint64_t placement;
-        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
-        bool operator==(const FitInputs&) const = default;
+        float width = 0.f, height = 0.f, scale = 0.f;
+        uint64_t placement = 0;
+        Vector2 anchorMin{0.f}, anchorMax{0.f}, pivot{0.f}, sizeDelta{0.f};
     };
-    FitInputs FitInputsNow(float width, float height) const;
-    FitInputs fitted_{};
+    // The scale the canvas is fitted at (Canvas::FitToScreen's).
+    float CanvasScaleFor(float width, float height) const;
+    bool StillFitted(float width, float height) const;
+    void KeepFit(float width, float height);
+    FitInputs fitted_;
     bool fittedKnown_ = false;
 };
 
