@@ -97,6 +97,9 @@ bool Input::GetButtonDown(const InputName& name) {
 bool Input::GetButtonUp(const InputName& name) {
     return W().Button(name, -1);
 }
+bool Input::idle() {
+    return W().idle();
+}
 void Input::ResetInputAxes() {
     W().ResetAxes();
 }

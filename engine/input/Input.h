@@ -119,6 +119,9 @@ public:
     static bool GetButton(const InputName& name);
     static bool GetButtonDown(const InputName& name);
     static bool GetButtonUp(const InputName& name);
+    // No key or mouse button is held or went down or up this frame, and every axis reads 0:
+    // code reading many axes and buttons may take those resting values without asking each.
+    static bool idle();
     // Every axis reads 0 and no key reads down or up until the next frame.
     static void ResetInputAxes();
 

@@ -25,6 +25,7 @@ public:
     bool up(KeyCode key) const { return Valid(key) && !held_[Index(key)] && prev_[Index(key)]; }
     bool anyHeld() const { return held_.any(); }
     bool anyDown() const { return (held_ & ~prev_).any(); }
+    bool idle() const { return axesAtRest_ && held_.none() && prev_.none(); }
     Vector2 mousePosition() const { return mouse_; }
     Vector2 mouseDelta() const { return mouseDelta_; }
     Vector2 scroll() const { return scroll_; }

@@ -20,6 +20,11 @@ engine::InputName kHorizontal{"Horizontal"}, kVertical{"Vertical"}, kMouseX{"Mou
 } // namespace
 
 void PlayerInput::ReadDevice() {
+    if (Input::idle()) { // nothing held, pressed or deflected: the resting values
+        move = look = {0.f, 0.f};
+        fireHeld = sprintHeld = false;
+        return;
+    }
     move = {Input::GetAxis(kHorizontal), Input::GetAxis(kVertical)};
     look = {Input::GetAxis(kMouseX), Input::GetAxis(kMouseY)};
     fireHeld = Input::GetButton(kFire);

@@ -154,7 +154,7 @@ void VirtualInputService::AddControl(TouchControl& control) {
                            [&](TouchControl* c) { return Priority(*c) > priority; });
     controls_.insert(at, &control);
     if (auto* axes = dynamic_cast<AxisControl*>(&control)) {
-        axisControls_.push_back(axes);
+        axisControls_.push_back(AxisFeed{axes, {}, {-1, -1}});
         if (!axes->horizontalAxisName.empty()) AxisNamed(axes->horizontalAxisName);
         if (!axes->verticalAxisName.empty()) AxisNamed(axes->verticalAxisName);
     }
@@ -166,7 +166,9 @@ void VirtualInputService::AddControl(TouchControl& control) {
 
 void VirtualInputService::RemoveControl(TouchControl& control) {
     EraseItem(controls_, &control);
-    EraseItem(axisControls_, &control);
+    std::erase_if(axisControls_, [&control](const AxisFeed& f) {
+        return static_cast<const void*>(f.control) == &control;
+    });
     EraseItem(touchButtons_, &control);
 }
 
@@ -240,13 +242,20 @@ void VirtualInputService::BeginFrame() {
     // Axes: the largest deflection of the active controls, then smoothing on unscaled time.
     for (AxisState& a : axes_)
         a.raw = 0.f;
-    for (AxisControl* c : axisControls_) {
+    for (AxisFeed& feed : axisControls_) {
+        AxisControl* c = feed.control;
         const engine::Vector2 v = c->value();
-        for (auto [name, amount] :
-             {std::pair{&c->horizontalAxisName, v.x}, std::pair{&c->verticalAxisName, v.y}}) {
-            if (name->empty()) continue;
-            AxisState& a = AxisNamed(*name);
-            if (std::abs(amount) > std::abs(a.raw)) a.raw = amount;
+        const std::string* names[2] = {&c->horizontalAxisName, &c->verticalAxisName};
+        const float amounts[2] = {v.x, v.y};
+        for (int k = 0; k < 2; ++k) {
+            const std::string& name = *names[k];
+            if (name.empty()) continue;
+            if (feed.slots[k] < 0 || feed.names[k] != name) {
+                feed.slots[k] = int(&AxisNamed(name) - axes_.data());
+                feed.names[k] = name;
+            }
+            AxisState& a = axes_[size_t(feed.slots[k])];
+            if (std::abs(amounts[k]) > std::abs(a.raw)) a.raw = amounts[k];
         }
     }
     const float dt = engine::Time::unscaledDeltaTime();

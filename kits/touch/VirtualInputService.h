@@ -100,7 +100,14 @@ private:
 
     engine::Engine& engine_;
     std::vector<TouchControl*> controls_; // by priority, then registration order
-    std::vector<AxisControl*> axisControls_;
+    // An axis control with the places of the axes it feeds, found again only when it names
+    // another axis.
+    struct AxisFeed {
+        AxisControl* control = nullptr;
+        std::string names[2]; // horizontal, vertical: the names the slots were found for
+        int slots[2] = {-1, -1};
+    };
+    std::vector<AxisFeed> axisControls_;
     std::vector<TouchButton*> touchButtons_;
     std::vector<InputUtility*> utilities_;
     std::vector<AxisState> axes_;

@@ -207,6 +207,54 @@ TEST(Input, AxesAtRestFollowASettingChangedWhileAKeyIsHeld) {
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Lean"), 1.f);
 }
 
+TEST(Input, IdleOnlyWhileNothingIsHeldOrChangingAndEveryAxisReadsZero) {
+    Fixture f;
+    const char* axes[] = {"Horizontal", "Vertical", "Fire1", "Jump", "Mouse X", "Mouse Y"};
+    bool everIdle = false;
+    int step = 0;
+    auto check = [&](bool expectIdle) {
+        const bool idle = Input::idle();
+        ++step;
+        EXPECT_EQ(idle, expectIdle) << "check " << step;
+        everIdle = everIdle || idle;
+        if (!idle) return;
+        EXPECT_FALSE(Input::anyKey());
+        EXPECT_FALSE(Input::GetKeyUp(KeyCode::D));
+        for (const char* axis : axes)
+            EXPECT_EQ(Input::GetAxis(axis), 0.f) << axis;
+    };
+    f.engine.RunFrames(2);
+    check(true);
+    InputDevice::PressKey(KeyCode::D);
+    f.engine.Step();
+    check(false);
+    InputDevice::ReleaseKey(KeyCode::D);
+    f.engine.Step();
+    check(false); // came up this frame, and "Horizontal" is still on its way back
+    f.engine.RunFrames(30);
+    check(true);
+    InputDevice::AddMouseDelta({3.f, 0.f});
+    f.engine.Step();
+    check(false);
+    f.engine.Step();
+    check(true);
+    InputDevice::SetStickAxis(1, 0.5f);
+    f.engine.RunFrames(3);
+    check(false); // held deflection, no new event
+    InputDevice::SetStickAxis(1, 0.f);
+    f.engine.Step();
+    check(true);
+    InputDevice::PressKey(KeyCode::K); // no axis of its own
+    f.engine.Step();
+    check(false);
+    InputDevice::ReleaseKey(KeyCode::K);
+    f.engine.Step();
+    check(false);
+    f.engine.Step();
+    check(true);
+    EXPECT_TRUE(everIdle);
+}
+
 TEST(Input, MouseButtonsPositionAndMotion) {
     Fixture f;
     InputDevice::SetMousePosition({100.f, 50.f});

@@ -62,7 +62,8 @@ TEST(VirtualInput, KeyboardAxesWorkWhileNoTouchControlIsActive) {
 
 TEST(VirtualInput, TheFurtherDeflectedSourceWins) {
     Engine engine;
-    MakeStick()->deadZone = 0.f;
+    touchkit::Joystick* stick = MakeStick();
+    stick->deadZone = 0.f;
     InputDevice::BeginTouch(1, {200.f, 200.f});
     engine.Step();
     InputDevice::MoveTouch(1, {250.f, 200.f}); // stick half right
@@ -77,6 +78,12 @@ TEST(VirtualInput, TheFurtherDeflectedSourceWins) {
     InputDevice::ReleaseKey(KeyCode::A);
     engine.Step();
     EXPECT_FLOAT_EQ(VirtualInput::GetAxisRaw("Horizontal"), 0.5f);
+
+    // Renamed while it runs: the stick feeds the new axis from the next frame on.
+    stick->horizontalAxisName = "Steer";
+    engine.Step();
+    EXPECT_FLOAT_EQ(VirtualInput::GetTouchAxisRaw("Steer"), 0.5f);
+    EXPECT_FLOAT_EQ(VirtualInput::GetTouchAxisRaw("Horizontal"), 0.f);
 }
 
 TEST(VirtualInput, ATouchNameLookedUpOnceFollowsControlsNamingItLaterAndAnotherEngine) {
