@@ -74,8 +74,6 @@ KeyCode KeyCodeFromName(std::string_view name) {
             return KeyCode::None;
         }
     }
-    for (const Entry& e : kNames)
-        if (e.name == name) return e.key;
     // "mouse 0".."mouse 6", "joystick button 0".."joystick button 19", "f1".."f12", "[0]".."[9]"
     // (keypad)
     constexpr std::string_view kJoystick = "joystick button ";
@@ -101,6 +99,10 @@ KeyCode KeyCodeFromName(std::string_view name) {
     }
     if (name.size() == 3 && name[0] == '[' && name[2] == ']' && name[1] >= '0' && name[1] <= '9')
         return KeyCode(int(KeyCode::Keypad0) + (name[1] - '0'));
+    // The named keys last: no name of the table has one of the shapes above ("f5" is read
+    // every frame by the quick save).
+    for (const Entry& e : kNames)
+        if (e.name == name) return e.key;
     return KeyCode::None;
 }
 

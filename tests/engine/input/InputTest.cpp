@@ -55,6 +55,16 @@ TEST(Input, KeyCodesAreTheUsualNumbers) {
     EXPECT_EQ(KeyCodeFromName("joystick button 19"), KeyCode(349));
     EXPECT_EQ(KeyCodeFromName("joystick button 20"), KeyCode::None);
     EXPECT_EQ(KeyCodeName(KeyCode(336)), "joystick button 6");
+    EXPECT_EQ(KeyCodeFromName("page down"), KeyCode::PageDown);
+    EXPECT_EQ(KeyCodeFromName("fx"), KeyCode::None);
+    int named = 0;
+    for (int code = 1; code < kKeyCodeCount; ++code) {
+        const std::string name = KeyCodeName(KeyCode(code));
+        if (name.empty()) continue;
+        ++named;
+        EXPECT_EQ(int(KeyCodeFromName(name)), code) << name;
+    }
+    EXPECT_GT(named, 100) << "letters, digits, keypad, function keys, mouse, gamepad, names";
 }
 
 TEST(Input, PressedKeyIsDownForOneFrameAndHeldUntilReleased) {
