@@ -73,14 +73,12 @@ Rect RectTransform::rect() const {
 void RectTransform::KeepCorners() const {
     const Transform& t = transform();
     const uint64_t placement = t.placementVersion();
-    const bool pinned = anchorMin == anchorMax;
-    if (pinned && keptPinned_ && placement == keptPlacement_ && sizeDelta == keptSize_ &&
-        pivot == keptPivot_)
-        return;
+    const Layout layout = LayoutBits();
+    // Pinned anchors: the rectangle follows from the size and the pivot alone.
+    if (keptPinned_ && layout == keptLayout_ && placement == keptPlacement_) return;
     const Rect r = rect();
-    keptPinned_ = pinned;
-    keptSize_ = sizeDelta;
-    keptPivot_ = pivot;
+    keptPinned_ = anchorMin == anchorMax;
+    keptLayout_ = layout;
     if (placement == keptPlacement_ && r == keptRect_) return;
     const Matrix4x4 m = t.localToWorldMatrix();
     keptCorners_[0] = MultiplyPoint(m, {r.xMin(), r.yMin(), 0.f});

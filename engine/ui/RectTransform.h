@@ -25,6 +25,8 @@
 // World space of a screen-space overlay canvas is screen pixels (x right, y up); see
 // Canvas::FitToScreen. Hit tests use the rectangle's four world corners, so scale (a panel
 // tweened to scale 0) and rotation are honoured.
+#include <bit>
+#include <cstdint>
 #include <string>
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
@@ -64,11 +66,11 @@ public:
     // The x/y bounds of the world corners: for an element of a screen-space canvas, whose world
     // space is screen pixels, the screen rectangle it covers.
     Rect worldBounds() const {
-        // Pinned anchors: the rectangle follows from the size and the pivot alone, so the kept
-        // bounds still hold while those two and the placement do (the common case, read for
-        // every element drawn each frame).
-        if (!(keptPinned_ && anchorMin == anchorMax && sizeDelta == keptSize_ &&
-              pivot == keptPivot_ && transform().placementVersion() == keptPlacement_))
+        // Pinned anchors: the rectangle follows from the layout settings alone, so the kept
+        // bounds still hold while those and the placement do (the common case, read for every
+        // element drawn each frame).
+        if (!(keptPinned_ && LayoutBits() == keptLayout_ &&
+              gameObject().transform().placementVersion() == keptPlacement_))
             KeepCorners();
         return keptBounds_;
     }
@@ -88,6 +90,18 @@ public:
 
 private:
     Vector2 ReferencePoint() const;
+    // The layout settings as bits (anchors, pivot, size): equal bits give an equal rectangle.
+    struct Layout {
+        uint64_t anchorMin, anchorMax, pivot, sizeDelta;
+        bool operator==(const Layout& o) const {
+            return ((anchorMin ^ o.anchorMin) | (anchorMax ^ o.anchorMax) | (pivot ^ o.pivot) |
+                    (sizeDelta ^ o.sizeDelta)) == 0;
+        }
+    };
+    Layout LayoutBits() const {
+        return {std::bit_cast<uint64_t>(anchorMin), std::bit_cast<uint64_t>(anchorMax),
+                std::bit_cast<uint64_t>(pivot), std::bit_cast<uint64_t>(sizeDelta)};
+    }
     // Brings keptCorners_ and keptBounds_ up to date.
     void KeepCorners() const;
 
@@ -103,10 +117,9 @@ private:
     mutable Rect keptBounds_;
     mutable Rect keptRect_;
     mutable uint64_t keptPlacement_ = 0;
-    // Whether keptRect_ came from pinned anchors, and the size and pivot it came from.
+    // Whether keptRect_ came from pinned anchors, and the layout settings it came from.
     mutable bool keptPinned_ = false;
-    mutable Vector2 keptSize_{0.f};
-    mutable Vector2 keptPivot_{0.f};
+    mutable Layout keptLayout_{};
 };
 
 } // namespace engine

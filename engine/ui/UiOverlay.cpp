@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -22,6 +23,15 @@
 namespace engine {
 
 namespace {
+// Whether a text has a '<' (a rich-text tag may start there). Labels are mostly a few
+// characters: those are looked through here, longer texts by the library.
+bool MayHoldTags(std::string_view text) {
+    if (text.size() > 32) return text.find('<') != std::string_view::npos;
+    for (char c : text)
+        if (c == '<') return true;
+    return false;
+}
+
 Color Times(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -119,7 +129,8 @@ bool UiOverlay::CanvasesChanged() {
 }
 
 void UiOverlay::DrawOverlay(RenderBackend& backend) {
-    const int w = Screen::width(), h = Screen::height();
+    const Resolution screen = Screen::currentResolution();
+    const int w = screen.width, h = screen.height;
     const bool resized = screenW_ != 0 && (w != screenW_ || h != screenH_);
     screenW_ = w;
     screenH_ = h;
@@ -228,7 +239,7 @@ void UiOverlay::Draw(RenderBackend& backend, const Entry& e) {
         const bool caret = field && field->IsCaretShown(Time::unscaledTime());
         if (text->text.empty() && !caret) return;
         std::string_view shown = text->text;
-        if (text->supportRichText && shown.find('<') != std::string_view::npos) {
+        if (text->supportRichText && MayHoldTags(shown)) {
             PlainTextInto(plain_, shown);
             shown = plain_;
         }

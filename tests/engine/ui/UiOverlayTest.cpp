@@ -37,9 +37,10 @@ TEST(UiOverlay, DrawsShownTextsInDrawingOrderWithoutRichTextTags) {
     Text* hidden = Label("Hidden", &root->transform(), "hidden");
     hidden->gameObject().SetActive(false);
     Label("Empty", &root->transform(), "");
+    Label("Ammo", &root->transform(), "<i>9</i>");
 
     engine.Step();
-    const std::vector<std::string> expected{"Field Ops <3", "over everything"};
+    const std::vector<std::string> expected{"Field Ops <3", "9", "over everything"};
     EXPECT_EQ(RenderWorld::Current().nullBackend()->lastFrame().texts, expected);
 
     canvas->enabled = false;
