@@ -29,8 +29,9 @@
 // takes effect at the end of the frame. A callback that throws is logged with object, component
 // and callback, and the frame goes on with the next callback.
 //
-// FixedUpdate, Update and LateUpdate cost nothing for types that do not override them: the base
-// versions tell the engine to skip the type. Never call the base version from an override.
+// FixedUpdate, Update and LateUpdate, and the trigger and collision callbacks, cost nothing for
+// types that do not override them: the base versions tell the engine to skip the type. Never
+// call the base version from an override.
 //
 // Routines (StartCoroutine) stop when the object is deactivated or destroyed, not when the
 // behaviour is disabled. Scheduled calls (Invoke) keep running while the object is inactive and
@@ -114,12 +115,12 @@ protected:
     virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter(Collider& other) {}
-    virtual void OnTriggerStay(Collider& other) {}
-    virtual void OnTriggerExit(Collider& other) {}
-    virtual void OnCollisionEnter(Collision& collision) {}
-    virtual void OnCollisionStay(Collision& collision) {}
-    virtual void OnCollisionExit(Collision& collision) {}
+    virtual void OnTriggerEnter(Collider& other);
+    virtual void OnTriggerStay(Collider& other);
+    virtual void OnTriggerExit(Collider& other);
+    virtual void OnCollisionEnter(Collision& collision);
+    virtual void OnCollisionStay(Collision& collision);
+    virtual void OnCollisionExit(Collision& collision);
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
 
@@ -156,14 +157,15 @@ private:
 };
 
 // Engine-internal access to the protected callbacks (physics, UI and other services use it to
-// deliver theirs). Each call runs under fault isolation.
+// deliver theirs). Each call runs under fault isolation. Each says whether any code ran: false
+// for a destroyed behaviour and for a type known to keep the base version, which does nothing.
 struct BehaviourAccess {
-    static void TriggerEnter(Behaviour& b, Collider& other);
-    static void TriggerStay(Behaviour& b, Collider& other);
-    static void TriggerExit(Behaviour& b, Collider& other);
-    static void CollisionEnter(Behaviour& b, Collision& c);
-    static void CollisionStay(Behaviour& b, Collision& c);
-    static void CollisionExit(Behaviour& b, Collision& c);
+    static bool TriggerEnter(Behaviour& b, Collider& other);
+    static bool TriggerStay(Behaviour& b, Collider& other);
+    static bool TriggerExit(Behaviour& b, Collider& other);
+    static bool CollisionEnter(Behaviour& b, Collision& c);
+    static bool CollisionStay(Behaviour& b, Collision& c);
+    static bool CollisionExit(Behaviour& b, Collision& c);
 };
 
 } // namespace engine

@@ -344,7 +344,7 @@ struct PhysicsWorld::Impl {
     void DeliverCollision(Phase phase, const PairRecord& r, bool toA);
     Collision& AcquireCollision();
     void FillCollision(Collision& col, Collider& other, const Vector3& relativeVelocity);
-    static void CallCollision(Behaviour& b, Phase phase, Collision& c);
+    static bool CallCollision(Behaviour& b, Phase phase, Collision& c);
 
     // Character moves.
     bool BlocksController(const ColliderProxy& self, const Node* n) const;
@@ -963,7 +963,8 @@ Rigidbody* PhysicsWorld::Impl::BodyOf(const Collider& c) const {
 }
 
 // Calls `call(behaviour, otherCollider)` for each behaviour of `target`, as long as both
-// colliders stay valid and the object stays active (callbacks may change all of that).
+// colliders stay valid and the object stays active (callbacks may change all of that); `call`
+// says whether any code ran.
 template <class F>
 void PhysicsWorld::Impl::SendTo(const Ref<GameObject>& target, const Ref<Collider>& self,
                                 uint64_t selfSerial, const Ref<Collider>& other,
@@ -974,9 +975,8 @@ void PhysicsWorld::Impl::SendTo(const Ref<GameObject>& target, const Ref<Collide
     if (!o || !Valid(self, selfSerial)) return;
     for (size_t i = 0; i < go->components().size(); ++i) {
         Behaviour* b = go->components()[i]->asBehaviour();
-        if (!b || b->isDestroyed()) continue;
-        call(*b, *o);
-        // Only a callback changes any of this: check again after each one.
+        if (!b || b->isDestroyed() || !call(*b, *o)) continue;
+        // Only a callback changes any of this: check again after each one that ran.
         go = target.get();
         if (!go || !go->activeInHierarchy()) return;
         o = Valid(other, otherSerial);
@@ -1002,15 +1002,13 @@ void PhysicsWorld::Impl::DeliverTrigger(Phase phase, const PairRecord& r) {
     auto call = [phase](Behaviour& b, Collider& other) {
         switch (phase) {
         case Phase::Enter:
-            BehaviourAccess::TriggerEnter(b, other);
-            break;
+            return BehaviourAccess::TriggerEnter(b, other);
         case Phase::Stay:
-            BehaviourAccess::TriggerStay(b, other);
-            break;
+            return BehaviourAccess::TriggerStay(b, other);
         case Phase::Exit:
-            BehaviourAccess::TriggerExit(b, other);
-            break;
+            return BehaviourAccess::TriggerExit(b, other);
         }
+        return false;
     };
     if (!Valid(r.ca, r.a) || !Valid(r.cb, r.b)) return;
     SendToSides(r.ca, r.a, r.cb, r.b, call);
@@ -1034,18 +1032,16 @@ void PhysicsWorld::Impl::FillCollision(Collision& col, Collider& other,
     col.contacts.clear();
 }
 
-void PhysicsWorld::Impl::CallCollision(Behaviour& b, Phase phase, Collision& c) {
+bool PhysicsWorld::Impl::CallCollision(Behaviour& b, Phase phase, Collision& c) {
     switch (phase) {
     case Phase::Enter:
-        BehaviourAccess::CollisionEnter(b, c);
-        break;
+        return BehaviourAccess::CollisionEnter(b, c);
     case Phase::Stay:
-        BehaviourAccess::CollisionStay(b, c);
-        break;
+        return BehaviourAccess::CollisionStay(b, c);
     case Phase::Exit:
-        BehaviourAccess::CollisionExit(b, c);
-        break;
+        return BehaviourAccess::CollisionExit(b, c);
     }
+    return false;
 }
 
 void PhysicsWorld::Impl::DeliverCollision(Phase phase, const PairRecord& r, bool toA) {
@@ -1074,7 +1070,7 @@ void PhysicsWorld::Impl::DeliverCollision(Phase phase, const PairRecord& r, bool
         }
     }
     SendToSides(self, selfSerial, other, otherSerial,
-                [&](Behaviour& b, Collider&) { CallCollision(b, phase, col); });
+                [&](Behaviour& b, Collider&) { return CallCollision(b, phase, col); });
 }
 
 // ---- Character moves ------------------------------------------------------------------------
@@ -1365,7 +1361,7 @@ CollisionFlags PhysicsWorld::Impl::MoveController(CharacterController& cc, const
                 col.contacts.push_back(cp);
             }
             SendToSides(me, meSerial, them, themSerial,
-                        [&](Behaviour& b, Collider&) { CallCollision(b, ch.phase, col); });
+                        [&](Behaviour& b, Collider&) { return CallCollision(b, ch.phase, col); });
         }
     }
     return flags;

@@ -145,6 +145,46 @@ TEST(Triggers, ReactToObjectsMovedByCode) {
 }
 
 namespace {
+// Each hears one kind of callback; the others keep the base versions.
+struct EnterCounter : Behaviour {
+    int enters = 0;
+
+protected:
+    void OnTriggerEnter(Collider&) override { ++enters; }
+};
+struct InheritedEnterCounter : EnterCounter {};
+struct StayCounter : Behaviour {
+    int stays = 0;
+
+protected:
+    void OnTriggerStay(Collider&) override { ++stays; }
+};
+} // namespace
+
+// A type that keeps the base version of one callback still hears the others, and so does a type
+// that inherits an override.
+TEST(Triggers, EachCallbackReachesTheTypesThatOverrideIt) {
+    Engine engine;
+    GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    auto* stay = zone->AddComponent<StayCounter>();
+    auto* enter = zone->AddComponent<EnterCounter>();
+    auto* inherited = zone->AddComponent<InheritedEnterCounter>();
+    auto* rec = zone->AddComponent<Recorder>();
+    GameObject* cart = Ball("Cart", {-5, 0, 0}, 0.5f, true);
+    for (int round = 1; round <= 2; ++round) {
+        cart->transform().SetPosition({0, 0, 0});
+        engine.RunFor(0.2);
+        cart->transform().SetPosition({-5, 0, 0});
+        engine.RunFor(0.2);
+        EXPECT_EQ(enter->enters, round);
+        EXPECT_EQ(inherited->enters, round);
+        EXPECT_EQ(rec->Count("TriggerExit Cart"), round);
+    }
+    EXPECT_GE(stay->stays, 10);
+    EXPECT_EQ(rec->Count("TriggerStay Cart"), stay->stays);
+}
+
+namespace {
 // Destroys what touches it, at once.
 class Crusher : public Behaviour {
 protected:
