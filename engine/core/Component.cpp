@@ -16,9 +16,6 @@ uint32_t detail::ComponentTypeNumber(const std::type_info& type) {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
 const std::string& Component::tag() const {
     return gameObject_->tag;
 }

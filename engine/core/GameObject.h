@@ -163,6 +163,10 @@ template <class T> T* GameObject::GetComponentInParent() const {
         if (T* c = g->GetComponent<T>()) return c;
     return nullptr;
 }
+// Inline: read by nearly every component every frame.
+inline Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 template <class T> T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }

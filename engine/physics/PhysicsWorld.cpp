@@ -699,7 +699,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p) {
         Attach(p);
         return;
     }
-    if (!p.controller && c.transform().parent() != p.parent) {
+    const Transform& t = c.transform();
+    if (!p.controller && t.parent() != p.parent) {
         Detach(p);
         Attach(p); // may move to another body, or become static
         return;
@@ -714,7 +715,6 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p) {
         }
     }
     // Most colliders stand still: an unchanged placement version means an unchanged matrix.
-    const Transform& t = c.transform();
     const uint64_t placement = t.placementVersion();
     const ShapeSpec form = c.shapeSpec();
     if (placement == p.placement && form == p.form) return;
