@@ -285,11 +285,9 @@ int InputWorld::FindName(std::string_view name) const {
     return -1;
 }
 
-int InputWorld::Slot(const InputName& name) const {
-    if (name.names_ != namesVersion_) {
-        name.slot_ = FindName(name.name_);
-        name.names_ = namesVersion_;
-    }
+int InputWorld::LookUp(const InputName& name) const {
+    name.slot_ = FindName(name.name_);
+    name.names_ = namesVersion_;
     return name.slot_;
 }
 

@@ -87,7 +87,10 @@ private:
     };
     static bool Valid(KeyCode key) { return int(key) > 0 && int(key) < kKeyCodeCount; }
     int FindName(std::string_view name) const; // into names_, -1 for none
-    int Slot(const InputName& name) const;
+    int Slot(const InputName& name) const {
+        return name.names_ == namesVersion_ ? name.slot_ : LookUp(name);
+    }
+    int LookUp(const InputName& name) const; // finds it again and keeps what it found
     float AxisAt(int slot, std::string_view name, bool raw) const;
     bool ButtonAt(int slot, std::string_view name, int edge) const;
     static size_t Index(KeyCode key) { return size_t(key); }

@@ -44,7 +44,8 @@ void Walker::Step(engine::Vector2 move, bool sprint, bool jump, float dt) {
 
     // Along the ground, relative to where the player faces.
     const engine::Transform& t = transform();
-    const Vector3 facing = t.forward(), side = t.right();
+    const engine::Quaternion turn = t.rotation();
+    const Vector3 facing = turn * engine::Vec3::forward, side = turn * engine::Vec3::right;
     const Vector3 forward = engine::Normalize(Vector3{facing.x, 0.f, facing.z});
     const Vector3 right = engine::Normalize(Vector3{side.x, 0.f, side.z});
     const Vector3 horizontal = (right * move.x + forward * move.y) * speed;

@@ -49,11 +49,11 @@ bool VirtualInput::GetTouchButtonDown(const TouchName& name) {
 engine::Vector2 VirtualInput::touchLook() {
     // The mouse's look axes read 0.1 a pixel: 600 pixels a second make 60 units a second.
     constexpr float kFullDragPerSecond = 60.f;
-    const float scale = kFullDragPerSecond * engine::Time::unscaledDeltaTime() *
-                        engine::KeyBindings::lookSensitivity(engine::LookDevice::Touch);
     static const TouchName kLookX{"Mouse X"}, kLookY{"Mouse Y"};
     engine::Vector2 look{GetTouchAxisRaw(kLookX), GetTouchAxisRaw(kLookY)};
-    look *= scale;
+    if (look.x == 0.f && look.y == 0.f) return {0.f, 0.f}; // the pad rests: nothing to scale
+    look *= kFullDragPerSecond * engine::Time::unscaledDeltaTime() *
+            engine::KeyBindings::lookSensitivity(engine::LookDevice::Touch);
     if (engine::KeyBindings::invertLook(engine::LookDevice::Touch)) look.y = -look.y;
     return look;
 }

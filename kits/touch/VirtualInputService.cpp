@@ -12,7 +12,6 @@
 #include "kits/touch/InputUtility.h"
 #include "kits/touch/TouchButton.h"
 #include "kits/touch/TouchControl.h"
-#include "kits/touch/VirtualInput.h"
 
 namespace touchkit {
 
@@ -97,8 +96,7 @@ bool VirtualInputService::TouchButtonState(std::string_view name, int edge) cons
     return e && Read(*e, edge);
 }
 
-void VirtualInputService::Resolve(const TouchName& name) const {
-    if (name.names_ == namesVersion_) return;
+void VirtualInputService::Find(const TouchName& name) const {
     name.axis_ = name.button_ = -1;
     for (size_t i = 0; i < axes_.size() && name.axis_ < 0; ++i)
         if (engine::SameInputName(axes_[i].name, name.name())) name.axis_ = int(i);

@@ -13,6 +13,7 @@
 #include <vector>
 #include "engine/core/Engine.h"
 #include "engine/input/KeyCode.h"
+#include "kits/touch/VirtualInput.h"
 
 namespace touchkit {
 
@@ -20,7 +21,6 @@ class AxisControl;
 class InputUtility;
 class TouchButton;
 class TouchControl;
-class TouchName;
 
 class VirtualInputService : public engine::EngineService {
 public:
@@ -96,7 +96,10 @@ private:
     const Edge* FindButton(std::string_view name) const;
     static bool Read(const Edge& e, int edge);
     Edge& LiveKey(engine::KeyCode key); // the key's edge, now walked every frame
-    void Resolve(const TouchName& name) const;
+    void Resolve(const TouchName& name) const {
+        if (name.names_ != namesVersion_) Find(name);
+    }
+    void Find(const TouchName& name) const;
 
     engine::Engine& engine_;
     std::vector<TouchControl*> controls_; // by priority, then registration order
