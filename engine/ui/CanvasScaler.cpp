@@ -11,11 +11,7 @@
 
 namespace engine {
 
-float CanvasScaler::ScaleFor(float width, float height) const {
-    const ScaleInputs inputs{uiScaleMode,     scaleFactor,        referenceResolution,
-                             screenMatchMode, matchWidthOrHeight, width,
-                             height};
-    if (lastScale_ > 0.f && inputs == lastInputs_) return lastScale_;
+float CanvasScaler::WorkOutScale(float width, float height) const {
     float s = scaleFactor;
     if (uiScaleMode == ScaleMode::ScaleWithScreenSize && referenceResolution.x > 0.f &&
         referenceResolution.y > 0.f && width > 0.f && height > 0.f) {
@@ -35,7 +31,7 @@ float CanvasScaler::ScaleFor(float width, float height) const {
         }
         }
     }
-    lastInputs_ = inputs;
+    lastInputs_ = InputsFor(width, height);
     lastScale_ = std::isfinite(s) && s > 0.f ? s : 1.f;
     return lastScale_;
 }
@@ -48,12 +44,9 @@ float CanvasScaler::CanvasScaleFor(float width, float height) const {
 bool CanvasScaler::StillFitted(float width, float height) const {
     const FitInputs& f = fitted_;
     if (width != f.width || height != f.height ||
-        canvas_->transform().placementVersion() != f.placement)
+        canvas_->gameObject().transform().placementVersion() != f.placement)
         return false;
-    if (const RectTransform* rt = canvasRect_)
-        if (!(rt->sizeDelta == f.sizeDelta && rt->anchorMin == f.anchorMin &&
-              rt->anchorMax == f.anchorMax && rt->pivot == f.pivot))
-            return false;
+    if (const RectTransform* rt = canvasRect_; rt && !(rt->LayoutBits() == f.layout)) return false;
     return CanvasScaleFor(width, height) == f.scale;
 }
 
@@ -63,12 +56,7 @@ void CanvasScaler::KeepFit(float width, float height) {
     f.height = height;
     f.scale = CanvasScaleFor(width, height);
     f.placement = canvas_->transform().placementVersion();
-    if (const RectTransform* rt = canvasRect_) {
-        f.anchorMin = rt->anchorMin;
-        f.anchorMax = rt->anchorMax;
-        f.pivot = rt->pivot;
-        f.sizeDelta = rt->sizeDelta;
-    }
+    if (const RectTransform* rt = canvasRect_) f.layout = rt->LayoutBits();
     fittedKnown_ = true;
 }
 

@@ -12,12 +12,12 @@
 #include <cstdint>
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 class Canvas;
 class Engine;
-class RectTransform;
 
 class CanvasScaler : public Behaviour {
 public:
@@ -34,7 +34,10 @@ public:
     void Reflect(Visitor& v) override;
 
     // Pixels per canvas unit on a screen of width x height pixels (always above 0).
-    float ScaleFor(float width, float height) const;
+    float ScaleFor(float width, float height) const {
+        if (lastScale_ > 0.f && InputsFor(width, height) == lastInputs_) return lastScale_;
+        return WorkOutScale(width, height);
+    }
 
 protected:
     void OnEnable() override { Fit(); }
@@ -53,6 +56,11 @@ private:
         float matchWidthOrHeight, width, height;
         bool operator==(const ScaleInputs&) const = default;
     };
+    ScaleInputs InputsFor(float width, float height) const {
+        return {uiScaleMode, scaleFactor, referenceResolution, screenMatchMode, matchWidthOrHeight,
+                width,       height};
+    }
+    float WorkOutScale(float width, float height) const; // and keeps it
     mutable ScaleInputs lastInputs_{};
     mutable float lastScale_ = 0.f; // 0: none worked out yet
 
@@ -69,7 +77,7 @@ private:
     struct FitInputs {
         float width = 0.f, height = 0.f, scale = 0.f;
         uint64_t placement = 0;
-        Vector2 anchorMin{0.f}, anchorMax{0.f}, pivot{0.f}, sizeDelta{0.f};
+        RectTransform::Layout layout; // of the canvas's rectangle
     };
     // The scale the canvas is fitted at (Canvas::FitToScreen's).
     float CanvasScaleFor(float width, float height) const;

@@ -177,15 +177,14 @@ bool EventSystem::shortcutFiredThisFrame() const {
 
 // The direction held this frame: the arrow keys, or else the left stick past half way, along its
 // larger axis.
-Vector2 EventSystem::ReadMove() {
+Vector2 EventSystem::ReadMove(const InputWorld& input) {
     Vector2 d{0.f};
-    if (Input::GetKey(KeyCode::UpArrow)) d.y += 1.f;
-    if (Input::GetKey(KeyCode::DownArrow)) d.y -= 1.f;
-    if (Input::GetKey(KeyCode::RightArrow)) d.x += 1.f;
-    if (Input::GetKey(KeyCode::LeftArrow)) d.x -= 1.f;
+    if (input.held(KeyCode::UpArrow)) d.y += 1.f;
+    if (input.held(KeyCode::DownArrow)) d.y -= 1.f;
+    if (input.held(KeyCode::RightArrow)) d.x += 1.f;
+    if (input.held(KeyCode::LeftArrow)) d.x -= 1.f;
     if (d.x != 0.f && d.y != 0.f) d.x = 0.f; // one axis at a time: up/down wins
     if (d != Vector2(0.f)) return d;
-    const InputWorld& input = InputWorld::Current();
     const float x = input.stick(0), y = input.stick(1);
     constexpr float kPushed = 0.5f;
     if (std::max(std::abs(x), std::abs(y)) < kPushed) return d;
@@ -225,10 +224,10 @@ void EventSystem::Navigate(Vector2 direction) {
     if (best) SetSelectedGameObject(&best->gameObject());
 }
 
-void EventSystem::FireShortcut() {
+void EventSystem::FireShortcut(const InputWorld& input) {
     // Shortcuts answer key presses only: a frame without one looks for none (and allocates
     // nothing).
-    if (!Input::anyKeyDown()) return;
+    if (!input.anyDown()) return;
     const uint64_t version = Engine::Current().structureVersion();
     if (!shortcutsFound_ || version != shortcutsVersion_) {
         FindObjectsOfType(shortcuts_);
@@ -270,7 +269,8 @@ void EventSystem::HandleKeys() {
     if (GameObject* go = selected_.get())
         if (auto* field = go->GetComponent<InputField>(); field && field->isFocused()) return;
 
-    const Vector2 move = ReadMove();
+    const InputWorld& input = InputWorld::Current();
+    const Vector2 move = ReadMove(input);
     if (move != heldMove_) {
         heldMove_ = move;
         repeatIn_ = repeatDelay;
@@ -287,7 +287,7 @@ void EventSystem::HandleKeys() {
         go && go->activeInHierarchy() && Input::GetButtonDown("Submit"))
         for (Selectable* s : go->GetComponents<Selectable>())
             if (s->IsNavigable() && s->OnSubmit()) break;
-    FireShortcut();
+    FireShortcut(input);
 }
 
 void EventSystem::Reflect(Visitor& v) {

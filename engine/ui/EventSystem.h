@@ -26,6 +26,7 @@
 namespace engine {
 
 class GameObject;
+class InputWorld;
 class Graphic;
 class KeyShortcut;
 class Selectable;
@@ -101,9 +102,9 @@ private:
     Ref<Selectable> hovered_; // under the mouse
 
     // Keyboard and gamepad.
-    Vector2 ReadMove();
+    Vector2 ReadMove(const InputWorld& input);
     void Navigate(Vector2 direction);
-    void FireShortcut();
+    void FireShortcut(const InputWorld& input);
     // The key shortcuts on active objects, found again only when the engine's structure
     // version moves (a walk of every object each frame would cost more than the rest of the UI).
     std::vector<KeyShortcut*> shortcuts_;

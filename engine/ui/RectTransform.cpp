@@ -62,6 +62,8 @@ void RectTransform::SetLocalPosition(const Vector3& position) {
 }
 
 Rect RectTransform::rect() const {
+    // Pinned anchors with the layout the kept rectangle came from: it is still this one.
+    if (keptPinned_ && LayoutBits() == keptLayout_) return keptRect_;
     Vector2 size = sizeDelta;
     // Pinned anchors (the common case) take nothing from the parent's size.
     if (anchorMin != anchorMax)
@@ -74,11 +76,18 @@ void RectTransform::KeepCorners() const {
     const Transform& t = transform();
     const uint64_t placement = t.placementVersion();
     const Layout layout = LayoutBits();
-    // Pinned anchors: the rectangle follows from the size and the pivot alone.
-    if (keptPinned_ && layout == keptLayout_ && placement == keptPlacement_) return;
+    if (layout == keptLayout_ && placement == keptPlacement_) {
+        // Pinned anchors: the rectangle follows from the layout settings alone; stretched
+        // ones: from those and the parent's rectangle.
+        if (keptPinned_) return;
+        const RectTransform* p = parentRect();
+        if (p == keptParent_ && (!p || p->rect() == keptParentRect_)) return;
+    }
     const Rect r = rect();
     keptPinned_ = anchorMin == anchorMax;
     keptLayout_ = layout;
+    keptParent_ = parentRect();
+    keptParentRect_ = keptParent_ ? keptParent_->rect() : Rect{};
     if (placement == keptPlacement_ && r == keptRect_) return;
     const Matrix4x4 m = t.localToWorldMatrix();
     keptCorners_[0] = MultiplyPoint(m, {r.xMin(), r.yMin(), 0.f});

@@ -84,15 +84,10 @@ public:
     // The parent's RectTransform, if any.
     RectTransform* parentRect() const;
 
-    // The layout settings, then anchoredPosition: a view of the Transform's position, which
-    // scene files may set; dumps and Instantiate keep the Transform's position instead.
-    void Reflect(Visitor& v) override;
-
-private:
-    Vector2 ReferencePoint() const;
-    // The layout settings as bits (anchors, pivot, size): equal bits give an equal rectangle.
+    // The layout settings (anchors, pivot, size) as bits, for caches: the same bits under the
+    // same parent rectangle give the same rectangle.
     struct Layout {
-        uint64_t anchorMin, anchorMax, pivot, sizeDelta;
+        uint64_t anchorMin = 0, anchorMax = 0, pivot = 0, sizeDelta = 0;
         bool operator==(const Layout& o) const {
             return ((anchorMin ^ o.anchorMin) | (anchorMax ^ o.anchorMax) | (pivot ^ o.pivot) |
                     (sizeDelta ^ o.sizeDelta)) == 0;
@@ -102,6 +97,13 @@ private:
         return {std::bit_cast<uint64_t>(anchorMin), std::bit_cast<uint64_t>(anchorMax),
                 std::bit_cast<uint64_t>(pivot), std::bit_cast<uint64_t>(sizeDelta)};
     }
+
+    // The layout settings, then anchoredPosition: a view of the Transform's position, which
+    // scene files may set; dumps and Instantiate keep the Transform's position instead.
+    void Reflect(Visitor& v) override;
+
+private:
+    Vector2 ReferencePoint() const;
     // Brings keptCorners_ and keptBounds_ up to date.
     void KeepCorners() const;
 
@@ -117,9 +119,12 @@ private:
     mutable Rect keptBounds_;
     mutable Rect keptRect_;
     mutable uint64_t keptPlacement_ = 0;
-    // Whether keptRect_ came from pinned anchors, and the layout settings it came from.
+    // Whether keptRect_ came from pinned anchors, the layout settings it came from and, for
+    // stretched anchors, the parent and its rectangle (the parent is compared, never followed).
     mutable bool keptPinned_ = false;
     mutable Layout keptLayout_{};
+    mutable const RectTransform* keptParent_ = nullptr;
+    mutable Rect keptParentRect_;
 };
 
 } // namespace engine

@@ -248,7 +248,7 @@ void UiOverlay::Draw(RenderBackend& backend, const Entry& e) {
         d.text = shown;
         d.font = text->font;
         // Texts grow and shrink with their canvas (a CanvasScaler's scale).
-        const float scale = std::abs(text->transform().lossyScale().y);
+        const float scale = std::abs(text->gameObject().transform().lossyScale().y);
         d.fontSize = std::abs(scale - 1.f) < 1e-3f
                          ? text->fontSize
                          : std::max(1, int(std::lround(float(text->fontSize) * scale)));
