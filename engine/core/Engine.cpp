@@ -156,7 +156,14 @@ bool Engine::RunUntil(const std::function<bool()>& pred, double maxSeconds) {
 template <int L> void Engine::RunListOf() {
     static constexpr const char* kNames[] = {"FixedUpdate", "Update", "LateUpdate"};
     auto& buckets = lists_[L];
-    for (size_t bi = 0; bi < buckets.size(); ++bi) {
+    auto& runnable = runnable_[L];
+    if (runnableDirty_[L]) {
+        runnableDirty_[L] = false;
+        std::erase_if(runnable, [&](uint16_t slot) { return buckets[slot].skip; });
+    }
+    // Types met during the walk join its end and are walked too.
+    for (size_t r = 0; r < runnable.size(); ++r) {
+        const size_t bi = runnable[r];
         if (buckets[bi].skip) continue;
         // The bucket is re-read only when a callback changed some list (listVersion_).
         Behaviour* const* items = buckets[bi].items.data();
@@ -223,8 +230,10 @@ uint16_t Engine::TypeSlot(Behaviour& b) {
         if (t == type) return b.typeSlot_ = slot;
     const uint16_t slot = uint16_t(typeSlots_.size());
     typeSlots_.emplace_back(type, slot);
-    for (auto& l : lists_)
-        l.emplace_back();
+    for (int l = 0; l < kListCount; ++l) {
+        lists_[l].emplace_back();
+        runnable_[l].push_back(slot);
+    }
     return b.typeSlot_ = slot;
 }
 
@@ -254,6 +263,7 @@ void Engine::RemoveFromLists(Behaviour& b) {
 void Engine::MarkNotOverridden(Behaviour& b, int list) {
     Bucket& k = lists_[list][TypeSlot(b)];
     k.skip = true;
+    runnableDirty_[list] = true;
     ++listVersion_;
     for (Behaviour* item : k.items)
         if (item) item->listIndex_[list] = -1;

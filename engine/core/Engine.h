@@ -205,6 +205,10 @@ private:
     std::vector<EngineService*> serviceSlots_; // by ServiceSlot<T>(), null where none
 
     std::vector<Bucket> lists_[kListCount];
+    // Per list, the slots of the buckets not skipped, in slot order: what a frame walks. A
+    // bucket newly skipped leaves it at the start of the next walk of its list.
+    std::vector<uint16_t> runnable_[kListCount];
+    bool runnableDirty_[kListCount] = {};
     std::vector<std::pair<std::type_index, uint16_t>> typeSlots_;
     bool listsDirty_ = false;
     uint64_t listVersion_ = 0; // bumped whenever a list may have moved or been skipped

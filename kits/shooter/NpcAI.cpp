@@ -1,5 +1,6 @@
 #include "kits/shooter/NpcAI.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -134,7 +135,15 @@ void NpcAI::FindPlayer(float now) {
 bool NpcAI::PlayerAlive() const {
     engine::Transform* p = player();
     if (!p) return false;
-    const Damageable* d = FindDamageable(p->gameObject());
+    // Which component that is can change only with the object structure (components added or
+    // destroyed, objects reparented).
+    const uint64_t version = engine::Engine::Current().structureVersion();
+    if (p != damageableOf_ || version != damageableVersion_) {
+        damageableOf_ = p;
+        damageableVersion_ = version;
+        playerDamageable_ = FindDamageable(p->gameObject());
+    }
+    const Damageable* d = playerDamageable_;
     return !d || !d->IsDead();
 }
 

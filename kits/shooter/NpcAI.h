@@ -18,6 +18,7 @@
 // fresh clone before its first frame.
 //
 // Sections: settings · run-time state · orders · perception · hooks.
+#include <cstdint>
 #include <string>
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
@@ -30,6 +31,7 @@ class NavMeshAgent;
 
 namespace shooter {
 
+class Damageable;
 class NpcAttack;
 class NpcDamage;
 class WaypointGroup;
@@ -128,6 +130,10 @@ private:
     engine::Ref<engine::NavMeshAgent> agent_;
     engine::Ref<engine::Transform> player_;
     engine::Ref<engine::Collider> playerBody_;
+    // The player's Damageable, found again only when the object structure changed.
+    mutable const Damageable* playerDamageable_ = nullptr;
+    mutable const engine::Transform* damageableOf_ = nullptr;
+    mutable uint64_t damageableVersion_ = 0;
     float nextPlayerSearch_ = 0.f;
     bool canSee_ = false;
     bool canHear_ = false;

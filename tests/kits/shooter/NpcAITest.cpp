@@ -101,6 +101,30 @@ TEST(NpcAI, HearsThePlayerHuntsHimRoundTheWallShootsHimAndGoesBackToItsPost) {
     EXPECT_TRUE(engine.log().Errors().empty());
 }
 
+// Only a living player is heard; a player without anything that takes damage counts as living,
+// also once what took his damage is gone or another has come.
+TEST(NpcAI, HearsOnlyALivingPlayer) {
+    engine::Engine engine;
+    AddFloor();
+    npctest::DamageTarget* target = AddPlayer({0.f, 0.f, 5.f});
+    GameObject& player = target->gameObject();
+    auto npc = MakeNpc({0.f, 0.f, 0.f});
+    npc.ai->listenRange = 20.f;
+    npc.ai->attackRange = 0.f;
+    npc.root->SetActive(true);
+    engine.RunFrames(2);
+    EXPECT_TRUE(npc.ai->CanHearPlayer());
+    target->health = 0.f;
+    engine.Step();
+    EXPECT_FALSE(npc.ai->CanHearPlayer());
+    engine::DestroyImmediate(target);
+    engine.Step();
+    EXPECT_TRUE(npc.ai->CanHearPlayer());
+    player.AddComponent<npctest::DamageTarget>()->health = 0.f;
+    engine.Step();
+    EXPECT_FALSE(npc.ai->CanHearPlayer());
+}
+
 // Looping patrols go round their route; a patrol-once walks it once and keeps watch at the end.
 TEST(NpcAI, PatrolsItsRouteRoundOrOnce) {
     for (bool once : {false, true}) {
