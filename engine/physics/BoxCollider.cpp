@@ -12,6 +12,12 @@ ShapeSpec BoxCollider::shapeSpec() const {
     return s;
 }
 
+bool BoxCollider::SameSpec(const ShapeSpec& s) const {
+    constexpr ShapeSpec d{};
+    return s.kind == ShapeSpec::Kind::Box && s.center == center && s.size == size &&
+           s.radius == d.radius && s.height == d.height && s.direction == d.direction;
+}
+
 void BoxCollider::Reflect(Visitor& v) {
     Collider::Reflect(v);
     v.Field("size", size);

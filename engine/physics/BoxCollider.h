@@ -11,6 +11,7 @@ public:
     void Reflect(Visitor& v) override;
 
     ShapeSpec shapeSpec() const override;
+    bool SameSpec(const ShapeSpec& spec) const override;
 };
 
 } // namespace engine

@@ -14,6 +14,12 @@ ShapeSpec CapsuleCollider::shapeSpec() const {
     return s;
 }
 
+bool CapsuleCollider::SameSpec(const ShapeSpec& s) const {
+    constexpr ShapeSpec d{};
+    return s.kind == ShapeSpec::Kind::Capsule && s.center == center && s.size == d.size &&
+           s.radius == radius && s.height == height && s.direction == direction;
+}
+
 void CapsuleCollider::Reflect(Visitor& v) {
     Collider::Reflect(v);
     v.Field("radius", radius);

@@ -13,6 +13,7 @@ public:
     void Reflect(Visitor& v) override;
 
     ShapeSpec shapeSpec() const override;
+    bool SameSpec(const ShapeSpec& spec) const override;
 };
 
 } // namespace engine

@@ -716,13 +716,13 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p) {
     }
     // Most colliders stand still: an unchanged placement version means an unchanged matrix.
     const uint64_t placement = t.placementVersion();
-    const ShapeSpec form = c.shapeSpec();
-    if (placement == p.placement && form == p.form) return;
+    const bool sameForm = c.SameSpec(p.form);
+    if (placement == p.placement && sameForm) return;
     p.placement = placement;
     const glm::mat4 m = t.localToWorldMatrix();
-    if (m == p.matrix && form == p.form) return;
+    if (m == p.matrix && sameForm) return;
     p.matrix = m;
-    p.form = form;
+    p.form = c.shapeSpec();
     UpdateShape(p, c.worldShape());
 }
 

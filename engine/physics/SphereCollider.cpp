@@ -12,6 +12,12 @@ ShapeSpec SphereCollider::shapeSpec() const {
     return s;
 }
 
+bool SphereCollider::SameSpec(const ShapeSpec& s) const {
+    constexpr ShapeSpec d{};
+    return s.kind == ShapeSpec::Kind::Sphere && s.center == center && s.size == d.size &&
+           s.radius == radius && s.height == d.height && s.direction == d.direction;
+}
+
 void SphereCollider::Reflect(Visitor& v) {
     Collider::Reflect(v);
     v.Field("radius", radius);

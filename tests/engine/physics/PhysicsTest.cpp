@@ -81,6 +81,39 @@ TEST(Raycast, StartingInsideMissesThatCollider) {
     EXPECT_EQ(&hit.collider->gameObject(), wall);
 }
 
+// A collider's own settings changed in place, with its transform left alone, are felt from the
+// next step, for every kind of shape.
+TEST(Colliders, SettingsChangedInPlaceAreFeltFromTheNextStep) {
+    Engine engine;
+    auto* box = Box("Box", {0, 0, 0}, {1, 1, 1})->GetComponent<BoxCollider>();
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform().SetPosition({0, 0, 10});
+    auto* sphere = ball->AddComponent<SphereCollider>();
+    GameObject* pill = GameObject::Create("Pill");
+    pill->transform().SetPosition({0, 0, 20});
+    auto* capsule = pill->AddComponent<CapsuleCollider>();
+    auto distanceAt = [](float z) {
+        RaycastHit hit;
+        return Physics::Raycast({-10, 0, z}, Vec3::right, hit) ? hit.distance : -1.f;
+    };
+    engine.RunFor(0.05);
+    for (float z : {0.f, 10.f, 20.f})
+        EXPECT_NEAR(distanceAt(z), 9.5f, 1e-3f) << z;
+
+    box->size = {3, 1, 1};
+    sphere->radius = 1.5f;
+    capsule->direction = 0; // lying along X: reaches 1 from its centre
+    engine.RunFor(0.05);
+    EXPECT_NEAR(distanceAt(0.f), 8.5f, 1e-3f);
+    EXPECT_NEAR(distanceAt(10.f), 8.5f, 1e-3f);
+    EXPECT_NEAR(distanceAt(20.f), 9.f, 1e-3f);
+    box->center = {-1, 0, 0};
+    capsule->height = 4.f;
+    engine.RunFor(0.05);
+    EXPECT_NEAR(distanceAt(0.f), 7.5f, 1e-3f);
+    EXPECT_NEAR(distanceAt(20.f), 8.f, 1e-3f);
+}
+
 TEST(Colliders, ParentedScaledColliderIsWhereItsTransformSays) {
     Engine engine;
     GameObject* parent = GameObject::Create("Parent");
