@@ -83,6 +83,7 @@ private:
     uint64_t visibleRenderers_ = ~uint64_t(0); // RenderWorld's renderer list version
     uint64_t visibleLayers_ = ~uint64_t(0);    // Engine::layerVersion()
     const void* visibleWorld_ = nullptr;
+    int renderSlot_ = -1; // the render world's bit for this camera while enabled, -1 for none
 };
 
 } // namespace engine

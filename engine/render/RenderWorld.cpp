@@ -1,6 +1,7 @@
 #include "engine/render/RenderWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
@@ -38,12 +39,28 @@ NullRenderBackend* RenderWorld::nullBackend() {
 }
 
 void RenderWorld::AddCamera(Camera& camera) {
-    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end())
-        cameras_.push_back(&camera);
+    if (std::find(cameras_.begin(), cameras_.end(), &camera) != cameras_.end()) return;
+    cameras_.push_back(&camera);
+    if (camera.renderSlot_ < 0 && freeCameraBits_ != 0) {
+        camera.renderSlot_ = std::countr_zero(freeCameraBits_);
+        freeCameraBits_ &= ~(std::uint64_t(1) << unsigned(camera.renderSlot_));
+    }
+    camera.visibleRenderers_ = ~std::uint64_t(0); // its renderers get its bit on the next draw
 }
 
 void RenderWorld::RemoveCamera(Camera& camera) {
     EraseOrdered(cameras_, &camera);
+    // What it drew in the latest frame stays drawn (its bit stays in drawnCameraBits_ until
+    // the next frame); the bit is free for another camera from then on.
+    if (camera.renderSlot_ >= 0)
+        freeCameraBits_ |= std::uint64_t(1) << unsigned(camera.renderSlot_);
+    camera.renderSlot_ = -1;
+    camera.visibleRenderers_ = ~std::uint64_t(0);
+}
+
+bool RenderWorld::DrawnInLatestFrame(const Renderer& r) const {
+    return (r.cameraBits_ & drawnCameraBits_) != 0 ||
+           (r.lastDrawnFrame_ != 0 && r.lastDrawnFrame_ == frame_);
 }
 
 void RenderWorld::AddRenderer(Renderer& renderer) {
@@ -56,6 +73,9 @@ void RenderWorld::AddRenderer(Renderer& renderer) {
 void RenderWorld::RemoveRenderer(Renderer& renderer) {
     const int i = renderer.worldIndex_;
     if (i < 0 || size_t(i) >= renderers_.size() || renderers_[size_t(i)] != &renderer) return;
+    // Leaving the kept lists: what was drawn in the latest frame is written down.
+    if (renderer.cameraBits_ & drawnCameraBits_) renderer.lastDrawnFrame_ = frame_;
+    renderer.cameraBits_ = 0;
     renderers_[size_t(i)] = renderers_.back();
     renderers_[size_t(i)]->worldIndex_ = i;
     renderers_.pop_back();
@@ -91,6 +111,7 @@ void RenderWorld::EndFrame() {
 
 void RenderWorld::Render() {
     ++frame_;
+    drawnCameraBits_ = 0;
     backend_->BeginFrame(display.width, display.height);
 
     // Callbacks below may enable or disable cameras, so draw from a snapshot sorted by depth.
@@ -119,13 +140,24 @@ void RenderWorld::RenderCamera(Camera& camera) {
         camera.visibleLayers_ = layers;
         camera.visibleWorld_ = this;
         camera.visible_.clear();
-        for (Renderer* r : renderers_)
-            if (camera.cullingMask & (1u << unsigned(r->gameObject().layer())))
+        const std::uint64_t bit =
+            camera.renderSlot_ >= 0 ? std::uint64_t(1) << unsigned(camera.renderSlot_) : 0;
+        for (Renderer* r : renderers_) {
+            if (camera.cullingMask & (1u << unsigned(r->gameObject().layer()))) {
                 camera.visible_.push_back(r);
+                r->cameraBits_ |= bit;
+            } else {
+                r->cameraBits_ &= ~bit;
+            }
+        }
     }
     const std::vector<Renderer*>& visible = camera.visible_;
-    for (Renderer* r : visible)
-        r->lastDrawnFrame_ = frame_;
+    if (camera.renderSlot_ >= 0) {
+        drawnCameraBits_ |= std::uint64_t(1) << unsigned(camera.renderSlot_);
+    } else {
+        for (Renderer* r : visible)
+            r->lastDrawnFrame_ = frame_;
+    }
 
     if (camera.effectsGeneration_ != ImageEffect::generation()) {
         camera.effectsGeneration_ = ImageEffect::generation();

@@ -55,6 +55,8 @@ public:
 
     // Frames drawn so far (the number of the latest one).
     std::uint64_t renderedFrames() const { return frame_; }
+    // Whether a camera drew the renderer in the latest frame (so far, while it is drawn).
+    bool DrawnInLatestFrame(const Renderer& renderer) const;
 
     // ---- Settings (reached through RenderSettings, QualitySettings and Screen) ----
     RenderSettings::State renderSettings;
@@ -86,6 +88,10 @@ private:
     std::vector<RenderOverlay*> overlays_;
     std::uint64_t frame_ = 0;
     std::uint64_t rendererVersion_ = 0; // bumped by every change of renderers_
+    // Each enabled camera (up to 64) has a bit; a renderer carries the bits of the cameras whose
+    // kept list holds it, so that drawing a kept list writes nothing per renderer.
+    std::uint64_t freeCameraBits_ = ~std::uint64_t(0);
+    std::uint64_t drawnCameraBits_ = 0; // the cameras drawn in the latest frame
 
     // Reused every frame so that steady-state rendering does not allocate.
     std::vector<Ref<Camera>> order_;

@@ -34,7 +34,7 @@ bool Renderer::hasMaterialInstance() const {
 bool Renderer::isVisible() const {
     Engine* e = Engine::TryCurrent();
     auto* world = e ? e->FindService<RenderWorld>() : nullptr;
-    return world && lastDrawnFrame_ != 0 && lastDrawnFrame_ == world->renderedFrames();
+    return world && world->DrawnInLatestFrame(*this);
 }
 
 void Renderer::OnEnable() {

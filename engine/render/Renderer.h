@@ -43,8 +43,9 @@ protected:
 private:
     friend class RenderWorld;
     std::unique_ptr<Material> instance_;
-    std::uint64_t lastDrawnFrame_ = 0;
-    int worldIndex_ = -1; // position in the render world's list while enabled
+    std::uint64_t lastDrawnFrame_ = 0; // set for cameras without a bit, and on leaving the world
+    std::uint64_t cameraBits_ = 0;     // the cameras whose kept list holds this renderer
+    int worldIndex_ = -1;              // position in the render world's list while enabled
 };
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/render/Camera.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
@@ -116,6 +118,44 @@ TEST(RenderWorld, WhatACameraSeesFollowsLayersMaskAndRenderers) {
     Destroy(sphere);
     EXPECT_EQ(seen(), 3); // destroyed at the end of the frame
     EXPECT_EQ(seen(), 2);
+
+    // Switched off after a frame, a renderer still counts as drawn in that frame, not after.
+    cubeRenderer->enabled = false;
+    EXPECT_TRUE(cubeRenderer->isVisible());
+    EXPECT_EQ(seen(), 1);
+    EXPECT_FALSE(cubeRenderer->isVisible());
+}
+
+// Drawn means drawn by any camera of the latest frame, however many cameras there are; a
+// camera switched off draws nothing from the next frame on.
+TEST(RenderWorld, ARendererIsVisibleWhileSomeCameraDrawsIt) {
+    Engine engine;
+    std::vector<Camera*> cams;
+    for (int i = 0; i < 70; ++i) {
+        cams.push_back(MakeCamera("Cam", "Untagged"));
+        cams.back()->cullingMask = 0;
+    }
+    GameObject* cube = CreatePrimitive(PrimitiveType::Cube);
+    cube->SetLayer(8);
+    MeshRenderer* renderer = cube->GetComponent<MeshRenderer>();
+    engine.Step();
+    EXPECT_FALSE(renderer->isVisible());
+    for (size_t seer : {size_t(3), size_t(69)}) {
+        SCOPED_TRACE(seer);
+        cams[seer]->cullingMask = 1u << 8;
+        engine.Step();
+        EXPECT_TRUE(renderer->isVisible());
+        cams[seer]->enabled = false;
+        EXPECT_TRUE(renderer->isVisible());
+        engine.Step();
+        EXPECT_FALSE(renderer->isVisible());
+        cams[seer]->enabled = true;
+        engine.Step();
+        EXPECT_TRUE(renderer->isVisible());
+        cams[seer]->cullingMask = 0;
+        engine.Step();
+        EXPECT_FALSE(renderer->isVisible());
+    }
 }
 
 TEST(RenderWorld, DrawsCamerasByDepthWithTheRenderersTheySee) {
