@@ -1,34 +1,8 @@
 #include "engine/core/Behaviour.h"
 
-#include <atomic>
 #include "engine/core/Engine.h"
 
 namespace engine {
-
-namespace {
-// The trigger and collision callbacks each type number keeps the base version of (one bit per
-// callback, set by the base version the first time it runs). Types beyond the table are always
-// called.
-constexpr uint32_t kContactTypes = 1024;
-std::atomic<uint8_t> contactDefaults[kContactTypes];
-enum ContactBit : uint8_t {
-    kTriggerEnter = 1,
-    kTriggerStay = 2,
-    kTriggerExit = 4,
-    kCollisionEnter = 8,
-    kCollisionStay = 16,
-    kCollisionExit = 32,
-};
-void NoteBaseVersion(const Behaviour& b, ContactBit bit) {
-    if (const uint32_t t = b.typeNumber(); t != 0 && t < kContactTypes)
-        contactDefaults[t].fetch_or(bit, std::memory_order_relaxed);
-}
-bool KeepsBaseVersion(const Behaviour& b, ContactBit bit) {
-    const uint32_t t = b.typeNumber();
-    return t != 0 && t < kContactTypes &&
-           (contactDefaults[t].load(std::memory_order_relaxed) & bit) != 0;
-}
-} // namespace
 
 Behaviour::EnabledFlag& Behaviour::EnabledFlag::operator=(bool value) {
     if (value_ == value) return *this;
@@ -111,7 +85,7 @@ bool Behaviour::IsInvoking(std::string_view name) const {
 
 #define ENGINE_DELIVER(Name, Callback, Arg)                                                        \
     void Behaviour::Callback(Arg) {                                                                \
-        NoteBaseVersion(*this, k##Name);                                                           \
+        BehaviourAccess::NoteBaseVersion(*this, BehaviourAccess::k##Name);                         \
     }                                                                                              \
     bool BehaviourAccess::Name(Behaviour& b, Arg a) {                                              \
         if (b.isDestroyed() || KeepsBaseVersion(b, k##Name)) return false;                         \

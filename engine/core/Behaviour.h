@@ -36,6 +36,8 @@
 // Routines (StartCoroutine) stop when the object is deactivated or destroyed, not when the
 // behaviour is disabled. Scheduled calls (Invoke) keep running while the object is inactive and
 // are dropped when the behaviour is destroyed. Both run in scaled time unless stated otherwise.
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -160,12 +162,40 @@ private:
 // deliver theirs). Each call runs under fault isolation. Each says whether any code ran: false
 // for a destroyed behaviour and for a type known to keep the base version, which does nothing.
 struct BehaviourAccess {
+    // The trigger and collision callbacks, one bit each.
+    enum Contact : uint8_t {
+        kTriggerEnter = 1,
+        kTriggerStay = 2,
+        kTriggerExit = 4,
+        kCollisionEnter = 8,
+        kCollisionStay = 16,
+        kCollisionExit = 32,
+    };
+    // Whether the behaviour's type is known to keep the base version of the callback, so that
+    // delivering it would run nothing: a check a service can make before it prepares a call.
+    static bool KeepsBaseVersion(const Behaviour& b, Contact callback) {
+        const uint32_t t = b.typeNumber();
+        return t != 0 && t < kContactTypes &&
+               (contactDefaults[t].load(std::memory_order_relaxed) & callback) != 0;
+    }
+
     static bool TriggerEnter(Behaviour& b, Collider& other);
     static bool TriggerStay(Behaviour& b, Collider& other);
     static bool TriggerExit(Behaviour& b, Collider& other);
     static bool CollisionEnter(Behaviour& b, Collision& c);
     static bool CollisionStay(Behaviour& b, Collision& c);
     static bool CollisionExit(Behaviour& b, Collision& c);
+
+private:
+    friend class Behaviour;
+    // Per type number, the callbacks the type keeps the base version of (set by the base
+    // version the first time it runs). Types beyond the table are always called.
+    static constexpr uint32_t kContactTypes = 1024;
+    static inline std::atomic<uint8_t> contactDefaults[kContactTypes];
+    static void NoteBaseVersion(const Behaviour& b, Contact callback) {
+        if (const uint32_t t = b.typeNumber(); t != 0 && t < kContactTypes)
+            contactDefaults[t].fetch_or(callback, std::memory_order_relaxed);
+    }
 };
 
 } // namespace engine

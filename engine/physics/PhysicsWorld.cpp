@@ -1004,7 +1004,8 @@ void PhysicsWorld::Impl::DeliverTrigger(Phase phase, const PairRecord& r) {
         case Phase::Enter:
             return BehaviourAccess::TriggerEnter(b, other);
         case Phase::Stay:
-            return BehaviourAccess::TriggerStay(b, other);
+            return !BehaviourAccess::KeepsBaseVersion(b, BehaviourAccess::kTriggerStay) &&
+                   BehaviourAccess::TriggerStay(b, other);
         case Phase::Exit:
             return BehaviourAccess::TriggerExit(b, other);
         }
@@ -1036,8 +1037,9 @@ bool PhysicsWorld::Impl::CallCollision(Behaviour& b, Phase phase, Collision& c) 
     switch (phase) {
     case Phase::Enter:
         return BehaviourAccess::CollisionEnter(b, c);
-    case Phase::Stay:
-        return BehaviourAccess::CollisionStay(b, c);
+    case Phase::Stay: // every step: most types keep the base version
+        return !BehaviourAccess::KeepsBaseVersion(b, BehaviourAccess::kCollisionStay) &&
+               BehaviourAccess::CollisionStay(b, c);
     case Phase::Exit:
         return BehaviourAccess::CollisionExit(b, c);
     }
