@@ -12,7 +12,7 @@ ShapeSpec BoxCollider::shapeSpec() const {
     return s;
 }
 
-bool BoxCollider::SameSpec(const ShapeSpec& s) const {
+bool BoxCollider::HasShape(const ShapeSpec& s) const {
     constexpr ShapeSpec d{};
     return s.kind == ShapeSpec::Kind::Box && s.center == center && s.size == size &&
            s.radius == d.radius && s.height == d.height && s.direction == d.direction;

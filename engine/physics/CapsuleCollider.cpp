@@ -14,7 +14,7 @@ ShapeSpec CapsuleCollider::shapeSpec() const {
     return s;
 }
 
-bool CapsuleCollider::SameSpec(const ShapeSpec& s) const {
+bool CapsuleCollider::HasShape(const ShapeSpec& s) const {
     constexpr ShapeSpec d{};
     return s.kind == ShapeSpec::Kind::Capsule && s.center == center && s.size == d.size &&
            s.radius == radius && s.height == height && s.direction == direction;

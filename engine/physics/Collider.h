@@ -40,8 +40,8 @@ public:
 
     // The shape in local units, read by the physics world at every step.
     virtual ShapeSpec shapeSpec() const = 0;
-    // Whether shapeSpec() would give `spec` (asked for every collider at every step).
-    virtual bool SameSpec(const ShapeSpec& spec) const { return shapeSpec() == spec; }
+    // Whether shapeSpec() would give `form` (asked for every collider at every step).
+    virtual bool HasShape(const ShapeSpec& form) const { return shapeSpec() == form; }
     // The shape as placed in the world now (scaled, posed by the transform).
     virtual ColliderShape worldShape() const;
 

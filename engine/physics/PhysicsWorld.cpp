@@ -716,7 +716,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& p) {
     }
     // Most colliders stand still: an unchanged placement version means an unchanged matrix.
     const uint64_t placement = t.placementVersion();
-    const bool sameForm = c.SameSpec(p.form);
+    const bool sameForm = c.HasShape(p.form);
     if (placement == p.placement && sameForm) return;
     p.placement = placement;
     const glm::mat4 m = t.localToWorldMatrix();

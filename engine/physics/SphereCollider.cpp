@@ -12,7 +12,7 @@ ShapeSpec SphereCollider::shapeSpec() const {
     return s;
 }
 
-bool SphereCollider::SameSpec(const ShapeSpec& s) const {
+bool SphereCollider::HasShape(const ShapeSpec& s) const {
     constexpr ShapeSpec d{};
     return s.kind == ShapeSpec::Kind::Sphere && s.center == center && s.size == d.size &&
            s.radius == radius && s.height == d.height && s.direction == d.direction;

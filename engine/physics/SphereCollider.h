@@ -11,7 +11,7 @@ public:
     void Reflect(Visitor& v) override;
 
     ShapeSpec shapeSpec() const override;
-    bool SameSpec(const ShapeSpec& spec) const override;
+    bool HasShape(const ShapeSpec& form) const override;
 };
 
 } // namespace engine
